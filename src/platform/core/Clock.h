@@ -1,0 +1,14 @@
+#pragma once
+
+// Where real time comes from: the wall clock in a window, a manual clock in tests and headless runs.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double Now() = 0;
+    virtual void Sleep(double seconds) = 0;
+    // Called by the frame loop as a frame begins.
+    virtual void OnFrame() {}
+
+    static Clock& Current();
+    static void Install(Clock* clock);
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The game's diagnostic log. Lines go to the installed sink (stderr, or the trace on stdout) and,
+// while a capture is on, into a list that tests read.
+class Debug {
+public:
+    using Sink = std::function<void(std::string_view line)>;
+
+    static void Log(std::string_view line);
+    static void LogWarning(std::string_view line);
+    static void LogError(std::string_view line);
+
+    static void SetSink(Sink sink);
+    static void StartCapture();
+    static void StopCapture();
+    static const std::vector<std::string>& Captured();
+    static bool Logged(std::string_view line);
+    static int CountOf(std::string_view line);
+    static void ClearCapture();
+};

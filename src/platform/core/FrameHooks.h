@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+// The engine subsystems the frame loop drives, installed once by the executable or a test.
+// Any hook may be empty (headless runs have no renderer).
+struct FrameHooks {
+    std::function<void()> sampleInput;
+    std::function<void()> animatePhysicsMode;
+    std::function<void()> stepPhysics;
+    std::function<void()> sendContacts;
+    std::function<void()> animateNormalMode;
+    std::function<void()> render;
+};

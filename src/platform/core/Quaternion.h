@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/core/Vector3.h"
+
+// Rotation; Euler angles in degrees compose as yaw * pitch * roll (roll applied first).
+struct Quaternion {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    constexpr Quaternion() = default;
+    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
+
+    Quaternion operator*(const Quaternion& o) const;
+    Vector3 operator*(const Vector3& v) const;
+    bool operator==(const Quaternion& o) const;
+
+    static Quaternion Euler(float pitch, float yaw, float roll);
+    static Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
+    static Quaternion AngleAxis(float degrees, const Vector3& axis);
+    // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
+    static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
+    static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
+    static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
+    static Quaternion Normalize(const Quaternion& q);
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
+    static float Angle(const Quaternion& a, const Quaternion& b);
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
+
+    // Each component in 0..360.
+    Vector3 eulerAngles() const;
+    Quaternion normalized() const { return Normalize(*this); }
+};

@@ -1,0 +1,28 @@
+#include "EngineFixture.h"
+
+#include <cmath>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Debug.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/StaticState.h"
+
+void EngineFixture::SetUp() {
+    Clock::Install(&clock);
+    StaticState::ResetAll();
+    Debug::StartCapture();
+}
+
+void EngineFixture::TearDown() {
+    StaticState::ResetAll();
+    Clock::Install(nullptr);
+}
+
+void EngineFixture::RunFrames(int n) {
+    for (int i = 0; i < n; ++i)
+        FrameLoop::RunFrame();
+}
+
+void EngineFixture::RunSeconds(double seconds) {
+    RunFrames(static_cast<int>(std::lround(seconds / clock.frameTime)));
+}
