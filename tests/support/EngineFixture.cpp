@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/EngineSetup.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
 #include "platform/core/FrameLoop.h"
@@ -9,6 +10,7 @@
 
 void EngineFixture::SetUp() {
     Clock::Install(&clock);
+    EngineSetup::Install(EngineSetup::Mode::Headless);
     StaticState::ResetAll();
     Debug::StartCapture();
 }

@@ -10,4 +10,6 @@ struct FrameHooks {
     std::function<void()> sendContacts;
     std::function<void()> animateNormalMode;
     std::function<void()> render;
+    // After pending destruction and scene loads (the preferences store's debounced flush).
+    std::function<void()> endFrame;
 };

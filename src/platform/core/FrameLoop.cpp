@@ -100,4 +100,5 @@ void FrameLoop::RunFrame() {
     DestroyQueue::ProcessDue();
     scene.Compact();
     SceneManager::ProcessPendingLoad();
+    Call(s.hooks.endFrame);
 }
