@@ -22,7 +22,9 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnGUI() {}
-    virtual void OnAnimatorMove() {}
+    // After the animator's update. The animator applies root motion itself only when no
+    // behaviour of the object overrides this.
+    virtual void OnAnimatorMove() { animatorMoveNotOverridden_ = true; }
     virtual void OnAnimatorIK(int /*layer*/) {}
     // Contact handlers run on disabled behaviours too (not on inactive objects).
     virtual void OnTriggerEnter(Collider&) {}
@@ -42,7 +44,9 @@ public:
 
 private:
     friend class Scene;
+    friend class Animator;
     bool enabled_ = true;
+    bool animatorMoveNotOverridden_ = false;
     bool started_ = false;
     int sceneSlot_ = -1;
 };

@@ -1,0 +1,68 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/anim/HumanBodyBones.h"
+#include "platform/anim/HumanPose.h"
+#include "platform/core/Component.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
+
+class GameObject;
+class Transform;
+
+// Bone lengths of a built humanoid, in metres.
+struct HumanoidProportions {
+    float hipsHeight = 0.95f;
+    float hipWidth = 0.09f; // hips centre to each thigh
+    float spine = 0.12f;
+    float chest = 0.15f;
+    float neck = 0.12f;
+    float head = 0.2f;
+    float shoulderWidth = 0.18f; // chest centre to each upper arm
+    float upperArm = 0.28f;
+    float lowerArm = 0.26f;
+    float hand = 0.08f;
+    float upperLeg = 0.42f;
+    float lowerLeg = 0.43f;
+    float foot = 0.1f; // ankle height above the sole
+};
+
+// The humanoid rig of a character: bone transforms by role with their rest pose, the pose
+// applied each update by the animator, and the IK solvers that work on the bones.
+class HumanoidSkeleton : public Component {
+public:
+    // Builds the bone hierarchy under `character` ("mixamorig:Hips" and the rest) and adds the
+    // skeleton component to `character`.
+    static HumanoidSkeleton* Build(GameObject* character, const HumanoidProportions& proportions = {});
+    // Binds a hierarchy already below the component's object by the bone names of Build.
+    bool BindByName();
+
+    static const char* BoneObjectName(HumanBodyBones bone);
+    Transform* bone(HumanBodyBones b) const { return bones_[static_cast<size_t>(b)]; }
+    Transform* hips() const { return bone(HumanBodyBones::Hips); }
+    const HumanoidProportions& proportions() const { return proportions_; }
+    // The bones that exist, hips first (parents before children).
+    const std::vector<Transform*>& boneList() const { return boneList_; }
+
+    // Writes a pose: each bone = rest rotation * pose rotation, hips = rest position + offset.
+    void ApplyPose(const HumanPose& pose);
+    void ApplyRestPose();
+
+    // Bends the leg (or arm) so its end reaches `goal` blended by `weight`; an unreachable
+    // goal straightens the limb toward it.
+    void SolveLimb(HumanBodyBones upper, const Vector3& goal, float weight);
+    // Turns spine, chest and head toward `target`, spread by the weights, limited by `clamp`
+    // (0 free, 1 no turn).
+    void SolveLookAt(const Vector3& target, float weight, float bodyWeight, float headWeight, float clamp);
+
+private:
+    void Register(HumanBodyBones b, Transform* t);
+
+    std::array<Transform*, kHumanBoneCount> bones_{};
+    std::array<Vector3, kHumanBoneCount> restPositions_{};
+    std::array<Quaternion, kHumanBoneCount> restRotations_{};
+    std::vector<Transform*> boneList_;
+    HumanoidProportions proportions_;
+};
