@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/core/Vector2.h"
+#include "platform/ui/PointerEventData.h"
+
+class Graphic;
+class Selectable;
+
+// Routes the pointers (the mouse and every touch) and the navigation keys to the UI controls.
+// Positions are screen pixels, origin bottom-left, y up.
+class EventSystem {
+public:
+    static constexpr int kMouse = -1;
+
+    // True when the mouse, or any touch that is down, is over an active element that catches the
+    // pointer (a panel, a button, a bar...).
+    static bool IsPointerOverUI();
+    static bool IsPointerOverGameObject() { return IsPointerOverUI(); }
+    static bool IsPointerOverUI(int pointerId);
+    // The front-most element catching the pointer at a screen point, or null.
+    static Graphic* Raycast(const Vector2& screen);
+    // The control that a press at a screen point would go to, or null (a panel in front of a
+    // button takes the press itself).
+    static Selectable* SelectableAt(const Vector2& screen);
+
+    // Pointer feed. The input sampling of each frame calls these; tests may too.
+    static void PointerMove(int pointerId, const Vector2& screen);
+    static void PointerDown(int pointerId, const Vector2& screen);
+    static void PointerUp(int pointerId, const Vector2& screen);
+
+    // Keyboard and gamepad: moves the highlight to the nearest reachable control in a direction
+    // (or lets the highlighted control use the key), and presses the highlighted control.
+    static void Navigate(MoveDirection dir);
+    static void Submit();
+    static Selectable* currentSelected();
+    static void SetSelected(Selectable* s);
+
+    static bool IsPressed(const Selectable* s);
+    static bool IsHovered(const Selectable* s);
+    // A control going away drops every press, hover and highlight on it.
+    static void Forget(const Selectable* s);
+
+    // Once per frame after input sampling: refreshes the controls' state colours.
+    static void Update();
+    static void Reset();
+};

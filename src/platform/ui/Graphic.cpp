@@ -1,0 +1,20 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+RectTransform* Graphic::rectTransform() const {
+    if (!rect_) rect_ = GetComponent<RectTransform>();
+    return rect_.get();
+}
+
+Canvas* Graphic::canvas() const {
+    const RectTransform* rt = rectTransform();
+    return rt ? rt->canvas() : nullptr;
+}
+
+bool Graphic::RaycastHit(const Vector2& screen) const {
+    if (!raycastTarget || !isActiveAndEnabled()) return false;
+    const RectTransform* rt = rectTransform();
+    return rt && rt->ContainsScreenPoint(screen);
+}

@@ -1,0 +1,73 @@
+#include "platform/ui/Selectable.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+std::vector<Selectable*>& Live() {
+    static std::vector<Selectable*> selectables;
+    return selectables;
+}
+const bool registered = StaticState::Register([] { Live().clear(); });
+} // namespace
+
+bool Selectable::IsInteractable() const {
+    return interactable && isActiveAndEnabled();
+}
+
+Selectable::State Selectable::state() const {
+    if (!IsInteractable()) return State::Disabled;
+    if (EventSystem::IsPressed(this)) return State::Pressed;
+    if (EventSystem::currentSelected() == this) return State::Selected;
+    if (EventSystem::IsHovered(this)) return State::Highlighted;
+    return State::Normal;
+}
+
+RectTransform* Selectable::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+void Selectable::RefreshTint() {
+    Graphic* g = targetGraphic.get();
+    if (!g) return;
+    switch (state()) {
+    case State::Normal:
+        g->SetTint(colors.normalColor);
+        break;
+    case State::Highlighted:
+        g->SetTint(colors.highlightedColor);
+        break;
+    case State::Pressed:
+        g->SetTint(colors.pressedColor);
+        break;
+    case State::Selected:
+        g->SetTint(colors.selectedColor);
+        break;
+    case State::Disabled:
+        g->SetTint(colors.disabledColor);
+        break;
+    }
+}
+
+const std::vector<Selectable*>& Selectable::all() {
+    return Live();
+}
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnEnable() {
+    Live().push_back(this);
+}
+
+void Selectable::OnDisable() {
+    std::erase(Live(), this);
+    EventSystem::Forget(this);
+    RefreshTint();
+}
