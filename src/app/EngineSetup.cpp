@@ -2,10 +2,15 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/SceneManager.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 void EngineSetup::Install(Mode mode) {
     Application::SetHeadless(mode == Mode::Headless);
     FrameHooks& hooks = FrameLoop::hooks();
     hooks = {};
     // Each subsystem adds its phases below.
+    hooks.endFrame = PlayerPrefs::FlushIfDue;
+    [[maybe_unused]] static const bool prefsSavedBeforeLoads =
+        (SceneManager::AddBeforeLoadHook(PlayerPrefs::Save), true);
 }
