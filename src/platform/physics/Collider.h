@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
+#include "platform/physics/Bounds.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class PhysicsWorld;
+class Rigidbody;
+
+// A collision volume on the object's transform. Without a body above it, it is static. A trigger
+// reports overlaps and never pushes. Its layer is the object's layer.
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool on);
+    // World-space box around the collider; empty (at the object's position) while not in a world.
+    Bounds bounds() const;
+    // The body this collider moves with: the nearest on its object or a parent.
+    Rigidbody* attachedRigidbody() const;
+    // True while the collider takes part in the simulation (enabled on an active object).
+    bool inWorld() const { return world_ != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Inspect(Inspector& in) override;
+
+    // Engine side: the shape in world units for the given scale, centred on the collider's centre.
+    virtual std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) = 0;
+    // Centre in the object's local space, before scale.
+    virtual Vector3 localCenter() const = 0;
+    // Volume in world units, for the body's centre of mass.
+    virtual float Volume(const Vector3& scale) const = 0;
+    // A static mesh cannot be part of a moving body's compound.
+    virtual bool staticOnly() const { return false; }
+    btCollisionObject* bulletObject() const { return object_.get(); }
+    btCollisionShape* bulletShape() const { return shape_.get(); }
+
+protected:
+    // Concrete colliders call this when a dimension changes.
+    void ShapeChanged();
+    // Takes the collider out of its world now (a derived destructor whose data the shape uses).
+    void LeaveWorld();
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    bool enabled_ = true;
+    bool isTrigger_ = false;
+    bool componentLive_ = false;
+
+    PhysicsWorld* world_ = nullptr;
+    Rigidbody* body_ = nullptr;
+    std::unique_ptr<btCollisionShape> shape_;
+    // Static and trigger colliders have their own object; solid colliders of a body are a child
+    // shape of its compound.
+    std::unique_ptr<btCollisionObject> object_;
+    // What the shape and filter were built from, to notice changes at sync.
+    Vector3 builtScale_;
+    Vector3 syncedPosition_;
+    Quaternion syncedRotation_;
+    int builtLayer_ = 0;
+    const Transform* builtParent_ = nullptr;
+    int contactSlot_ = -1;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/physics/Joint.h"
+#include "platform/physics/JointLimits.h"
+
+// Turns about `axis` through `anchor`, within `limits` when useLimits is set.
+class HingeJoint : public Joint {
+public:
+    bool useLimits = false;
+    JointLimits limits;
+
+    // Current angle in degrees.
+    float angle() const;
+    void Inspect(Inspector& in) override;
+
+protected:
+    std::unique_ptr<btTypedConstraint> CreateConstraint(Rigidbody& self, Rigidbody* other) override;
+};

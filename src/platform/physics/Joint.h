@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/physics/Rigidbody.h"
+
+class btTypedConstraint;
+
+// Links the body on this object to `connectedBody` (or to the world when that is empty). Anchor
+// and axes are in this object's local space. Settings are read when the joint goes live; call
+// Rebuild() after changing them on a live joint. Linked bodies do not collide with each other
+// unless enableCollision is set.
+class Joint : public Component {
+public:
+    ~Joint() override;
+
+    Ref<Rigidbody> connectedBody;
+    Vector3 anchor;
+    Vector3 axis = Vector3::right();
+    bool enableCollision = false;
+
+    void Rebuild();
+    void OnEnable() override;
+    void OnDisable() override;
+    void Inspect(Inspector& in) override;
+
+    btTypedConstraint* bulletConstraint() const { return constraint_.get(); }
+
+protected:
+    // Builds the constraint between the two Bullet bodies; `other` may be null (the world).
+    virtual std::unique_ptr<btTypedConstraint> CreateConstraint(Rigidbody& self, Rigidbody* other) = 0;
+
+private:
+    friend class PhysicsWorld;
+    void Attach();
+    void Detach();
+
+    bool live_ = false;
+    PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint_;
+};

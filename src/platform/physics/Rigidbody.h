@@ -1,0 +1,106 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
+#include "platform/physics/ForceMode.h"
+#include "platform/physics/RigidbodyConstraints.h"
+
+class btRigidBody;
+class btCompoundShape;
+class Collider;
+class PhysicsWorld;
+
+// A simulated body. Its colliders are the ones on its object and on children that have no body of
+// their own. A dynamic body writes its transform after each step; a kinematic one follows its
+// transform (or MovePosition). Moving the transform of a dynamic body teleports it.
+class Rigidbody : public Component {
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    float mass() const { return mass_; }
+    void SetMass(float mass);
+    Vector3 velocity() const;
+    void SetVelocity(const Vector3& v);
+    // Radians per second, world axes.
+    Vector3 angularVelocity() const;
+    void SetAngularVelocity(const Vector3& w);
+    bool useGravity() const { return useGravity_; }
+    void SetUseGravity(bool on);
+    bool isKinematic() const { return isKinematic_; }
+    void SetIsKinematic(bool on);
+    // Each step v <- v / (1 + drag * dt).
+    float drag() const { return drag_; }
+    void SetDrag(float drag);
+    float angularDrag() const { return angularDrag_; }
+    void SetAngularDrag(float drag);
+    RigidbodyConstraints constraints() const { return constraints_; }
+    void SetConstraints(RigidbodyConstraints c);
+
+    // The body's pose in the simulation (the transform's until the next step moves it).
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    // Moves the body there during the next step: a kinematic body sweeps (pushing what is in the
+    // way), a dynamic one is placed.
+    void MovePosition(const Vector3& p);
+    void MoveRotation(const Quaternion& q);
+
+    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    // The force in the body's own axes.
+    void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
+
+    Vector3 worldCenterOfMass() const;
+    bool IsSleeping() const;
+    void WakeUp();
+
+    void Inspect(Inspector& in) override;
+    bool TraceVelocity(Vector3& out) const override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Engine side (joints, the vehicle kit): null while the body is not in a world.
+    btRigidBody* bulletBody() const { return body_.get(); }
+    PhysicsWorld* world() const { return world_; }
+
+private:
+    friend class PhysicsWorld;
+    friend class Collider;
+
+    void ApplyMassProperties();
+    void ApplyFactors();
+    void ApplyGravity();
+    void ApplyKinematic();
+    Vector3 FactorVelocity(const Vector3& v) const;
+
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    // Held while the body is out of a world (not yet enabled, or disabled).
+    Vector3 velocity_;
+    Vector3 angularVelocity_;
+
+    PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<btCompoundShape> compound_;
+    std::unique_ptr<btRigidBody> body_;
+    std::vector<Collider*> colliders_;
+    // Centre of mass in the body's frame, and the pose last written to or read from the transform.
+    Vector3 comOffset_;
+    Vector3 syncedPosition_;
+    Quaternion syncedRotation_;
+    bool hasMoveTarget_ = false;
+    Vector3 movePosition_;
+    Quaternion moveRotation_;
+    int depth_ = 0;
+};
