@@ -1,0 +1,75 @@
+#include "platform/ads/AdPanel.h"
+
+#include "platform/core/ConstructionScope.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/StaticState.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+Ref<AdPanel>& current() {
+    static Ref<AdPanel> panel;
+    return panel;
+}
+const bool registered = StaticState::Register([] { current().reset(); });
+
+// Above every game canvas.
+constexpr int AdSortingOrder = 1000;
+
+Text* AddText(GameObject* parent, const std::string& name, const std::string& value, int size) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<RectTransform>()->Stretch();
+    Text* text = go->AddComponent<Text>();
+    text->text = value;
+    text->fontSize = size;
+    text->alignment = Text::Anchor::MiddleCenter;
+    return text;
+}
+} // namespace
+
+AdPanel* AdPanel::Current() {
+    return current().get();
+}
+
+AdPanel* AdPanel::Show(const std::string& headline) {
+    if (AdPanel* up = Current()) up->Close();
+    ConstructionScope scope;
+    GameObject* root = GameObject::Create("AdPanel");
+    GameObject::DontDestroyOnLoad(root);
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>()->sortingOrder = AdSortingOrder;
+    AdPanel* panel = root->AddComponent<AdPanel>();
+
+    GameObject* backdrop = GameObject::Create("Backdrop", root);
+    backdrop->AddComponent<RectTransform>()->Stretch();
+    backdrop->AddComponent<Image>()->color = Color{0.08f, 0.1f, 0.16f, 0.96f};
+    AddText(backdrop, "Headline", headline, 48);
+
+    GameObject* close = GameObject::Create("Close", root);
+    close->AddComponent<RectTransform>()->Place({1, 1}, {-70, -50}, {110, 60});
+    close->AddComponent<Image>()->color = Color{0.85f, 0.85f, 0.85f, 1};
+    close->AddComponent<Button>()->onClick.AddListener([panel] { panel->Close(); });
+    AddText(close, "Label", "Close", 24);
+
+    current() = panel;
+    return panel;
+}
+
+void AdPanel::Start() {
+    StartCoroutine(CloseLater());
+}
+
+Coroutine AdPanel::CloseLater() {
+    co_await WaitForSecondsRealtime(ShownSeconds);
+    Close();
+}
+
+void AdPanel::Close() {
+    if (current() == this) current().reset();
+    Object::Destroy(gameObject());
+}
