@@ -100,12 +100,16 @@ int UIManager::CountDestroyAble() {
     return static_cast<int>(countScratch_.size());
 }
 
-// The boss component is found by its class name: the boss's own class lives with the adversaries
-// and the director only ever switches it on.
+// The boss component is found by its class name, whatever namespace holds it: the boss's own
+// class lives with the adversaries and the director only ever switches it on.
 Behaviour* UIManager::BossComponent() const {
     if (!Tvs) return nullptr;
-    for (const auto& c : Tvs->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && std::string_view(b->TypeName()) == "TVS") return b;
+    for (const auto& c : Tvs->components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b) continue;
+        const std::string_view type = b->TypeName();
+        if (type == "TVS" || type.ends_with("::TVS")) return b;
+    }
     return nullptr;
 }
 

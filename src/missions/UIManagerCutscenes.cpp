@@ -25,16 +25,35 @@ constexpr double BusyWaitMargin = 0.01;
 
 void UIManager::StartCutscene(int levelIndex) {
     switch (levelIndex) {
-    case 1: StartCoroutine(cameraoff()); break;
-    case 2: StartCoroutine(thirdcutscen()); break;
-    case 3: StartCoroutine(fourcutscen()); break;
-    case 4: StartCoroutine(fivecutscen()); break;
-    case 5: StartCoroutine(sixcutscen()); break;
-    case 6: StartCoroutine(sevencutscen()); break;
-    case 7: StartCoroutine(Eightcutscen()); break;
-    case 8: StartCoroutine(ninecutscen()); break;
-    case 9: StartCoroutine(tenthcutscen()); break;
-    default: break;
+    case 1:
+        StartCoroutine(cameraoff());
+        break;
+    case 2:
+        StartCoroutine(thirdcutscen());
+        break;
+    case 3:
+        StartCoroutine(fourcutscen());
+        break;
+    case 4:
+        StartCoroutine(fivecutscen());
+        break;
+    case 5:
+        StartCoroutine(sixcutscen());
+        break;
+    case 6:
+        StartCoroutine(sevencutscen());
+        break;
+    case 7:
+        StartCoroutine(Eightcutscen());
+        break;
+    case 8:
+        StartCoroutine(ninecutscen());
+        break;
+    case 9:
+        StartCoroutine(tenthcutscen());
+        break;
+    default:
+        break;
     }
 }
 

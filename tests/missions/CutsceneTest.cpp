@@ -20,7 +20,9 @@ void PrintTo(const CutsceneCase& c, std::ostream* os) {
 
 class CutsceneTest : public MissionFixture, public ::testing::WithParamInterface<CutsceneCase> {
 protected:
-    GameObject* SecondShot(int level) const { return level == 2 ? secondShot2 : level == 5 ? secondShot5 : nullptr; }
+    GameObject* SecondShot(int level) const {
+        return level == 2 ? secondShot2 : level == 5 ? secondShot5 : nullptr;
+    }
 };
 class CutscenePauseTest : public MissionFixture {};
 } // namespace
@@ -36,10 +38,10 @@ TEST_P(CutsceneTest, SwitchesItsShotsOffOnTimeAndEndsWithTheObjective) {
     RunSeconds(c.firstWait - 0.1);
     EXPECT_TRUE(first->activeSelf());
     EXPECT_FALSE(dialogueBox->activeSelf());
-    if (c.level == 7) EXPECT_FALSE(spawner->enabled());
+    EXPECT_FALSE(spawner->enabled());
     RunSeconds(0.2);
     EXPECT_FALSE(first->activeSelf());
-    if (c.level == 7) EXPECT_TRUE(spawner->enabled());
+    EXPECT_EQ(spawner->enabled(), c.level == 7) << "only the level-7 scene starts the spawner";
 
     if (second) {
         EXPECT_TRUE(second->activeSelf());
@@ -58,16 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
     ByLevelIndex, CutsceneTest,
     ::testing::Values(
         CutsceneCase{1, 4.0f, 0, "Mafia kidnap a girl,kill them all and save the girl"},
-        CutsceneCase{2, 2.5f, 3.5f, "Mafia rob diamond shop and trying to escape catch them before they escaped"},
+        CutsceneCase{2, 2.5f, 3.5f,
+                     "Mafia rob diamond shop and trying to escape catch them before they escaped"},
         CutsceneCase{3, 4.0f, 0, "Mafia Boss is destroying city go and kill them all"},
         CutsceneCase{4, 6.0f, 0, "Gangsters are going in Van, Go and stopped them before they escape"},
-        CutsceneCase{5, 3.0f, 3.5f,
-                     "Robber snatch bag from girl and trying to escape Catch the thieves and return bag to girl"},
+        CutsceneCase{
+            5, 3.0f, 3.5f,
+            "Robber snatch bag from girl and trying to escape Catch the thieves and return bag to girl"},
         CutsceneCase{6, 5.0f, 0,
                      "Gangster kidnapped 2 girls and demanding money Kill all gangsters and save the girls"},
         CutsceneCase{7, 3.0f, 0,
                      "Lizard Creature destroying everything, You need to kill lizard and other creatures."},
-        CutsceneCase{8, 2.0f, 0, "Monster hero is waiting for you to fight, BEWARE he can throw dangerous Web "},
+        CutsceneCase{8, 2.0f, 0,
+                     "Monster hero is waiting for you to fight, BEWARE he can throw dangerous Web "},
         CutsceneCase{9, 4.5f, 0,
                      "Gangster lord is back in the city and terrifying everyone Go and kill them all"}));
 

@@ -32,7 +32,8 @@ TEST_F(LevelScriptsTest, SceneExitsRequestAnInterstitialAndLoadAtTheEndOfTheFram
         const char* handler;
         const char* scene;
     };
-    for (const Case c : {Case{"LoadLevel", "MainMenu"}, Case{"Quit", "MainMenu"}, Case{"LoadScene", "Level1"}}) {
+    for (const Case c :
+         {Case{"LoadLevel", "MainMenu"}, Case{"Quit", "MainMenu"}, Case{"LoadScene", "Level1"}}) {
         SCOPED_TRACE(c.handler);
         SceneManager::LoadNow("Start");
         AdService::ClearRequests();
@@ -40,7 +41,8 @@ TEST_F(LevelScriptsTest, SceneExitsRequestAnInterstitialAndLoadAtTheEndOfTheFram
         buttons->AddComponent<LevelLoad>();
         buttons->AddComponent<Managing>();
         ASSERT_TRUE(buttons->SendEvent(c.handler, 3));
-        EXPECT_EQ(AdService::requests(), std::vector<AdService::Request>{AdService::Request::ShowInterstitial});
+        EXPECT_EQ(AdService::requests(),
+                  std::vector<AdService::Request>{AdService::Request::ShowInterstitial});
         EXPECT_EQ(ActiveScene(), "Start");
         RunFrames(1);
         EXPECT_EQ(ActiveScene(), c.scene);

@@ -104,6 +104,7 @@ void MissionFixture::BuildScene() {
     d.gunbox = gunPanel;
 
     wantedBar = GameObject::Create("enemyimage")->AddComponent<Image>();
+    wantedBar->SetFillAmount(0);
     d.enemyimage = wantedBar;
     for (int s = 0; s < 5; ++s) {
         stars[s] = Inactive("Star" + std::to_string(s));

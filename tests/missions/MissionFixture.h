@@ -29,7 +29,6 @@ private:
     void BuildScene();
 
 protected:
-
     // Registers the fixture as the scene "Level1" (build index 1), with empty "MainMenu" (0) and
     // "Weapon selection 1" (3), so reloads and panel buttons load real scenes.
     void SetUp() override;

@@ -42,8 +42,8 @@ TEST_P(MissionRuleTest, FiresItsEffectOnceTheCountReachesZero) {
         director->leve4 = false;
     }
     RunFrames(1);
-    const bool winFlag =
-        c.effect == Effect::WinFlag || c.effect == Effect::WinFlagAndArrow || c.effect == Effect::WinFlagAndArrow1;
+    const bool winFlag = c.effect == Effect::WinFlag || c.effect == Effect::WinFlagAndArrow ||
+                         c.effect == Effect::WinFlagAndArrow1;
     EXPECT_EQ(director->Win == UIManager::wins::win, winFlag);
     EXPECT_EQ(Debug::Logged("Enemyremove"), winFlag);
     EXPECT_EQ(arrow->activeSelf(), c.effect == Effect::WinFlagAndArrow);
@@ -59,13 +59,14 @@ TEST_P(MissionRuleTest, FiresItsEffectOnceTheCountReachesZero) {
     EXPECT_EQ(AdService::CountOf(AdService::Request::ShowInterstitial), won ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByLevelIndex, MissionRuleTest,
-    ::testing::Values(RuleCase{0, Effect::WinPanel}, RuleCase{1, Effect::WinFlagAndArrow},
-                      RuleCase{2, Effect::WinFlag}, RuleCase{3, Effect::BossEnabled}, RuleCase{4, Effect::WinPanel},
-                      RuleCase{5, Effect::WinFlag}, RuleCase{6, Effect::WinFlagAndArrow1},
-                      RuleCase{7, Effect::WinPanel}, RuleCase{8, Effect::WinPanel}, RuleCase{9, Effect::WinPanel},
-                      RuleCase{10, Effect::Nothing}));
+INSTANTIATE_TEST_SUITE_P(ByLevelIndex, MissionRuleTest,
+                         ::testing::Values(RuleCase{0, Effect::WinPanel},
+                                           RuleCase{1, Effect::WinFlagAndArrow}, RuleCase{2, Effect::WinFlag},
+                                           RuleCase{3, Effect::BossEnabled}, RuleCase{4, Effect::WinPanel},
+                                           RuleCase{5, Effect::WinFlag},
+                                           RuleCase{6, Effect::WinFlagAndArrow1},
+                                           RuleCase{7, Effect::WinPanel}, RuleCase{8, Effect::WinPanel},
+                                           RuleCase{9, Effect::WinPanel}, RuleCase{10, Effect::Nothing}));
 
 // Rules 2 and 5 start a win sequence on every frame: the panel comes up once and the level index
 // moves once; the sequences still pending behind it show a panel closed right away again.

@@ -29,8 +29,9 @@ TEST_F(PanelButtonsTest, ButtonsRestoreTheTimeScaleAndLoadTheirScene) {
         int buildsAfter;
     };
     const Case cases[] = {
-        {"Restart", "Level1", 2},    {"Next", "Level1", 2},      {"MainMenu", "MainMenu", 1},
-        {"Yesselection", "Weapon selection 1", 1}, {"GameResume", "Level1", 1}, {"No", "Level1", 1},
+        {"Restart", "Level1", 2},    {"Next", "Level1", 2},
+        {"MainMenu", "MainMenu", 1}, {"Yesselection", "Weapon selection 1", 1},
+        {"GameResume", "Level1", 1}, {"No", "Level1", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
