@@ -1,8 +1,5 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 
-// Sits on the lose panel. The game does nothing of its own here; the run's outcome is noted.
-class YouloseAd : public Behaviour {
-public:
-    void OnEnable() override;
-};
+// Sits on the lose panel; showing the panel asks nothing more of the game.
+class YouloseAd : public Behaviour {};
