@@ -1,5 +1,4 @@
 #pragma once
-#include "support/EngineFixture.h"
 #include "platform/core/ConstructionScope.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
 
 #include <ostream>
 

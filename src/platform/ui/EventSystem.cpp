@@ -26,6 +26,7 @@ struct State {
     // The mouse is listed once it has a position; touches while they are down.
     std::vector<Pointer> pointers;
     Ref<Selectable> selected;
+    bool immediateGuiHovered = false;
 };
 
 State& S() {
@@ -111,6 +112,7 @@ Selectable* FirstReachable() {
 } // namespace
 
 bool EventSystem::IsPointerOverUI() {
+    if (S().immediateGuiHovered) return true;
     for (const Pointer& p : S().pointers)
         if ((p.id == kMouse || p.down) && Raycast(p.position)) return true;
     return false;
@@ -220,6 +222,18 @@ void EventSystem::SetSelected(Selectable* s) {
     if (s) s->OnSelect();
 }
 
+bool EventSystem::GetPointer(int pointerId, Vector2& position, bool& down) {
+    const Pointer* p = FindPointer(pointerId);
+    if (!p) return false;
+    position = p->position;
+    down = p->down;
+    return true;
+}
+
+void EventSystem::SetImmediateGuiHovered(bool hovered) {
+    S().immediateGuiHovered = hovered;
+}
+
 bool EventSystem::IsPressed(const Selectable* s) {
     for (const Pointer& p : S().pointers)
         if (p.down && p.press == s) return true;
@@ -239,7 +253,7 @@ void EventSystem::Forget(const Selectable* s) {
     if (S().selected == s) S().selected.reset();
 }
 
-void EventSystem::Update() {
+void EventSystem::RefreshTints() {
     for (Selectable* s : Selectable::all())
         s->RefreshTint();
 }

@@ -12,7 +12,7 @@ public:
     static constexpr int kMouse = -1;
 
     // True when the mouse, or any touch that is down, is over an active element that catches the
-    // pointer (a panel, a button, a bar...).
+    // pointer (a panel, a button, a bar...), or over an immediate-mode GUI control.
     static bool IsPointerOverUI();
     static bool IsPointerOverGameObject() { return IsPointerOverUI(); }
     static bool IsPointerOverUI(int pointerId);
@@ -34,12 +34,17 @@ public:
     static Selectable* currentSelected();
     static void SetSelected(Selectable* s);
 
+    // Where a pointer is and whether it is down; false when the pointer is unknown.
+    static bool GetPointer(int pointerId, Vector2& position, bool& down);
+
     static bool IsPressed(const Selectable* s);
     static bool IsHovered(const Selectable* s);
     // A control going away drops every press, hover and highlight on it.
     static void Forget(const Selectable* s);
 
-    // Once per frame after input sampling: refreshes the controls' state colours.
-    static void Update();
+    // Applies each control's state colour (normal, highlighted, pressed...) before drawing.
+    static void RefreshTints();
+    // Told by the immediate-mode GUI each pass.
+    static void SetImmediateGuiHovered(bool hovered);
     static void Reset();
 };
