@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 void EngineSetup::Install(Mode mode) {
@@ -10,6 +11,7 @@ void EngineSetup::Install(Mode mode) {
     FrameHooks& hooks = FrameLoop::hooks();
     hooks = {};
     // Each subsystem adds its phases below.
+    hooks.sampleInput = [] { Input::SampleFrame(); };
     hooks.endFrame = PlayerPrefs::FlushIfDue;
     [[maybe_unused]] static const bool prefsSavedBeforeLoads =
         (SceneManager::AddBeforeLoadHook(PlayerPrefs::Save), true);
