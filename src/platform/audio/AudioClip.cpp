@@ -79,8 +79,14 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path, std::s
     clip->name_ = std::filesystem::path(path).stem().string();
     std::string problem;
     if (AudioSystem::Open()) {
-        clip->chunk_ = Mix_LoadWAV(path.c_str());
-        if (!clip->chunk_) problem = Mix_GetError();
+        // The file is closed here rather than by the decoder, which misses it on some failures.
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            clip->chunk_ = Mix_LoadWAV_RW(file, 0);
+            if (!clip->chunk_) problem = Mix_GetError();
+            SDL_RWclose(file);
+        } else {
+            problem = SDL_GetError();
+        }
         clip->length_ = ChunkSeconds(clip->chunk_);
     } else {
         WavSeconds(path, &clip->length_, &problem);
