@@ -1,5 +1,9 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 
-// Sits on the lose panel; showing the panel asks nothing more of the game.
-class YouloseAd : public Behaviour {};
+// Sits on the lose panel. The game asks nothing more when it shows; the run's outcome is noted for
+// the headless summary.
+class YouloseAd : public Behaviour {
+public:
+    void OnEnable() override;
+};

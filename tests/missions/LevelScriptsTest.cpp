@@ -5,12 +5,16 @@
 #include "missions/LevelLoad.h"
 #include "missions/Managing.h"
 #include "missions/Ok.h"
+#include "missions/ReloadLvl.h"
+#include "missions/YouloseAd.h"
 #include "platform/ads/AdService.h"
 #include "platform/core/ConstructionScope.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RunOutcome.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace {
 class LevelScriptsTest : public EngineFixture {
@@ -49,6 +53,15 @@ TEST_F(LevelScriptsTest, SceneExitsRequestAnInterstitialAndLoadAtTheEndOfTheFram
     }
 }
 
+TEST_F(LevelScriptsTest, LosePanelShowingMarksTheRunLost) {
+    GameObject* panel = GameObject::Create("youlose");
+    panel->SetActive(false);
+    panel->AddComponent<YouloseAd>();
+    EXPECT_EQ(RunOutcome::Get(), "none");
+    panel->SetActive(true);
+    EXPECT_EQ(RunOutcome::Get(), "lost");
+}
+
 TEST_F(LevelScriptsTest, OkHidesItsPanel) {
     GameObject* panel = GameObject::Create("Panel");
     Ok* ok = GameObject::Create("Close", panel)->AddComponent<Ok>();
@@ -77,4 +90,35 @@ TEST_F(LevelScriptsTest, ArrowPingPongsBetweenItsEndsInGameTime) {
     Time::timeScale = 0;
     RunSeconds(1);
     EXPECT_NEAR(arrow->transform()->position().y, 2, 0.03);
+}
+
+// Keys are looked at in the order 0, 9, 8, 7, 6, 5 and the first one down decides.
+TEST_F(LevelScriptsTest, DebugKeysLoadByBuildIndexFirstKeyWins) {
+    for (int i = 2; i <= 5; ++i)
+        SceneManager::Register("Debug" + std::to_string(i), i, [](Scene&) {});
+    struct Case {
+        std::vector<KeyCode> keys;
+        int buildIndex;
+    };
+    const Case cases[] = {
+        {{KeyCode::Alpha9, KeyCode::Alpha5}, 1},
+        {{KeyCode::Alpha5, KeyCode::Alpha0}, 0},
+        {{KeyCode::Alpha6, KeyCode::Alpha7}, 3},
+        {{KeyCode::Alpha8}, 2},
+        {{KeyCode::Alpha6}, 4},
+        {{KeyCode::Alpha5}, 5},
+        {{KeyCode::Alpha1, KeyCode::Alpha4}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buildIndex);
+        SceneManager::LoadNow("Start");
+        GameObject::Create("Debug")->AddComponent<ReloadLvl>();
+        for (KeyCode key : c.keys)
+            Input::Feed::KeyDown(key);
+        RunFrames(1);
+        for (KeyCode key : c.keys)
+            Input::Feed::KeyUp(key);
+        RunFrames(1);
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), c.buildIndex);
+    }
 }

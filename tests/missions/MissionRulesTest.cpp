@@ -5,6 +5,7 @@
 #include "platform/ads/AdService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RunOutcome.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -57,6 +58,7 @@ TEST_P(MissionRuleTest, FiresItsEffectOnceTheCountReachesZero) {
     EXPECT_EQ(WinPanelShown(), won);
     EXPECT_EQ(LevelIndex(), won ? c.level + 1 : c.level);
     EXPECT_EQ(AdService::CountOf(AdService::Request::ShowInterstitial), won ? 1 : 0);
+    EXPECT_EQ(RunOutcome::Get(), won ? "won" : "none");
 }
 
 INSTANTIATE_TEST_SUITE_P(ByLevelIndex, MissionRuleTest,

@@ -1,0 +1,7 @@
+#include "missions/YouloseAd.h"
+
+#include "platform/core/RunOutcome.h"
+
+void YouloseAd::OnEnable() {
+    RunOutcome::Report("lost");
+}
