@@ -1,5 +1,7 @@
 #include "app/EngineSetup.h"
 
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
@@ -15,4 +17,9 @@ void EngineSetup::Install(Mode mode) {
     hooks.endFrame = PlayerPrefs::FlushIfDue;
     [[maybe_unused]] static const bool prefsSavedBeforeLoads =
         (SceneManager::AddBeforeLoadHook(PlayerPrefs::Save), true);
+    hooks.animatePhysicsMode = [] { Animator::UpdateAll(AnimatorUpdateMode::AnimatePhysics); };
+    hooks.animateNormalMode = [] {
+        Animator::UpdateAll(AnimatorUpdateMode::Normal);
+        Animation::UpdateAll();
+    };
 }

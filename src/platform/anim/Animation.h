@@ -60,6 +60,8 @@ private:
     };
     int Find(std::string_view name) const;
     void StartFade(int clip, float fadeLength);
+    void StartNext();
+    void FireEvents(const AnimationClip& clip, float fromSeconds, float toSeconds);
     void ApplyPose();
 
     std::vector<Entry> clips_;
@@ -71,6 +73,8 @@ private:
     float fadeElapsed_ = 0;
     float fadeLength_ = 0;
     bool playing_ = false;
+    unsigned generation_ = 0;
+    std::vector<const AnimationEvent*> pendingEvents_;
     HumanoidSkeleton* skeleton_ = nullptr;
     HumanPose pose_;
     HumanPose scratch_;

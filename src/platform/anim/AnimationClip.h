@@ -9,6 +9,8 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 
+class AnimJson;
+
 // A clip event: at `time` (normalized, 0..1) the handler `functionName` of the animator's object
 // is called with `intParameter`.
 struct AnimationEvent {
@@ -45,6 +47,8 @@ public:
     static std::shared_ptr<const AnimationClip> Load(const std::string& path);
     // Parses JSON text; `source` names it in errors.
     static std::shared_ptr<const AnimationClip> Parse(std::string_view jsonText, const std::string& source);
+    // Reads a clip object inside another asset (a state machine's inline clip).
+    static std::shared_ptr<const AnimationClip> FromJson(const AnimJson& node);
 
     std::string name;
     float length = 1.0f;

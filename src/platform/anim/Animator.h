@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,10 @@ public:
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
     // Jumps to the state at once (no transition); layer -1 picks the first layer that has it.
-    // An unknown state is ignored.
-    void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0);
+    // With the default time a state that plays already keeps its time (so playing it every
+    // frame does not restart it), any other starts at 0. An unknown state is ignored.
+    static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+    void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
 
     float speed() const { return speed_; }
     void SetSpeed(float value) { speed_ = value; }
@@ -123,6 +126,9 @@ private:
         float nextTime = 0;
         float transitionElapsed = 0;
         float transitionDuration = 0;
+        // Times before this update's advance, for root motion over the update.
+        float currentFrom = 0;
+        float nextFrom = 0;
     };
     struct IKGoal {
         Vector3 position;
@@ -130,27 +136,42 @@ private:
         float positionWeight = 0;
         float rotationWeight = 0;
     };
+    // An event crossed this update, fired once the update is complete.
+    struct PendingEvent {
+        const AnimationEvent* event;
+    };
+    using State = AnimatorController::State;
+    using Motion = AnimatorController::Motion;
 
-    const AnimatorController::Parameter* ParamOfType(std::string_view name,
-                                                     AnimatorControllerParameterType type, int& index) const;
+    int ParamIndex(std::string_view name, AnimatorControllerParameterType type) const;
+    const State& StateAt(int layer, int state) const;
     void ResetMachine();
     void AdvanceLayer(int layer, float dt);
-    bool TryStartTransition(int layer);
+    void AdvanceState(int layer, int state, float& time, float dt);
+    void StartTransition(int layer, const AnimatorController::Transition& t);
+    bool TryStartTransition(int layer, float before, float after);
     bool ConditionsHold(const AnimatorController::Transition& t) const;
     void ConsumeTriggers(const AnimatorController::Transition& t);
     float StateLength(int layer, int state) const;
     float StateSpeed(int layer, int state) const;
-    void EvaluateMotion(const AnimatorController::Motion& m, float time, float loopedFrom, float dt,
-                        HumanPose& pose, Vector3& move, float& turn, bool fireEvents);
-    void FireEvents(const AnimationClip& clip, float from, float to);
+    float MotionLength(const Motion& m) const;
+    void ComputeBlendWeights(const Motion& m) const;
+    const AnimationClip* DominantClip(const Motion& m) const;
+    void QueueEvents(const Motion& m, float from, float to);
+    bool EvaluateLayer(int layer, HumanPose& out, Vector3& move, float& turn);
+    bool SampleState(int layer, int state, float from, float to, HumanPose& out, Vector3& move, float& turn);
+    void FirePendingEvents(unsigned generation);
     void DeliverRootMotion(const Vector3& localMove, float turnDegrees);
-    void RunIKPass();
-    void ApplyPose();
+    void RunIKPasses();
+    void SolveIK();
     AnimatorStateInfo StateInfoFor(int layer, int state, float time) const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<ParamValue> params_;
     std::vector<LayerState> layers_;
+    mutable std::vector<float> blendWeights_;
+    std::vector<PendingEvent> pendingEvents_;
+    unsigned generation_ = 0;
     float speed_ = 1;
     AnimatorCullingMode cullingMode_ = AnimatorCullingMode::AlwaysAnimate;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
@@ -158,13 +179,9 @@ private:
     HumanoidSkeleton* skeleton_ = nullptr;
     Vector3 deltaPosition_;
     Quaternion deltaRotation_;
-    HumanPose pose_;
-    HumanPose scratch_;
-    HumanPose layerPose_;
+    HumanPose pose_, layerPose_, nextPose_, childPose_;
     std::array<IKGoal, 4> ik_{};
     Vector3 lookAtPosition_;
     float lookAtWeight_ = 0, lookAtBody_ = 0, lookAtHead_ = 1, lookAtEyes_ = 0, lookAtClamp_ = 0.5f;
-    bool bodyPositionSet_ = false;
     Vector3 bodyPosition_;
-    bool inIKPass_ = false;
 };

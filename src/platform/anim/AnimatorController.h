@@ -94,8 +94,13 @@ public:
     // A state without motion (an empty state of an IK or overlay layer).
     int AddEmptyState(int layer, std::string path, std::string tag = {});
     void SetDefaultState(int layer, int state);
-    // Adds a transition; from = -1 for any state. Returns it for adding conditions.
+    // Adds a transition; from = -1 for any state (tried before the others). The reference is for
+    // setting conditions and exit time, valid until the next transition is added.
     Transition& AddTransition(int layer, int from, int to, float duration = 0);
+    static Condition MakeCondition(int parameter, AnimatorConditionMode mode, float threshold = 0);
+    State& EditState(int layer, int state) {
+        return layers_[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+    }
     static Motion ClipMotion(std::shared_ptr<const AnimationClip> clip);
 
 private:

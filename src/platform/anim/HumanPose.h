@@ -19,7 +19,4 @@ struct HumanPose {
     void Clear();
     // this = blend of this and `other` by `weight`, bone by bone, over the bones `other` drives.
     void BlendToward(const HumanPose& other, float weight);
-    // Accumulates `other` scaled by `weight` (for blend trees; call Normalize after).
-    void Accumulate(const HumanPose& other, float weight);
-    void NormalizeRotations();
 };

@@ -14,8 +14,8 @@ class Transform;
 
 // Bone lengths of a built humanoid, in metres.
 struct HumanoidProportions {
-    float hipsHeight = 0.95f;
     float hipWidth = 0.09f; // hips centre to each thigh
+    float pelvis = 0.1f;    // hips to spine
     float spine = 0.12f;
     float chest = 0.15f;
     float neck = 0.12f;
@@ -27,6 +27,9 @@ struct HumanoidProportions {
     float upperLeg = 0.42f;
     float lowerLeg = 0.43f;
     float foot = 0.1f; // ankle height above the sole
+
+    // The hips stand on the legs.
+    float hipsHeight() const { return upperLeg + lowerLeg + foot; }
 };
 
 // The humanoid rig of a character: bone transforms by role with their rest pose, the pose

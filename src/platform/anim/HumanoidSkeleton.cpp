@@ -1,0 +1,152 @@
+#include "platform/anim/HumanoidSkeleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/anim/TwoBoneIK.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+
+namespace {
+using B = HumanBodyBones;
+
+constexpr std::array<const char*, kHumanBoneCount> kObjectNames = {
+    "mixamorig:Hips",     "mixamorig:Spine",        "mixamorig:Spine1",      "mixamorig:Neck",
+    "mixamorig:Head",     "mixamorig:LeftArm",      "mixamorig:LeftForeArm", "mixamorig:LeftHand",
+    "mixamorig:RightArm", "mixamorig:RightForeArm", "mixamorig:RightHand",   "mixamorig:LeftUpLeg",
+    "mixamorig:LeftLeg",  "mixamorig:LeftFoot",     "mixamorig:RightUpLeg",  "mixamorig:RightLeg",
+    "mixamorig:RightFoot"};
+
+size_t Index(B b) {
+    return static_cast<size_t>(b);
+}
+
+// Rotates a bone in world space by `delta` (pre-multiplied).
+void RotateWorld(Transform* bone, const Quaternion& delta) {
+    bone->SetRotation(Quaternion::Normalize(delta * bone->rotation()));
+}
+
+Quaternion LimitAngle(const Quaternion& q, float maxDegrees) {
+    const float angle = Quaternion::Angle(Quaternion::identity(), q);
+    if (angle <= maxDegrees || angle < 1e-4f) return q;
+    return Quaternion::Slerp(Quaternion::identity(), q, maxDegrees / angle);
+}
+} // namespace
+
+const char* HumanoidSkeleton::BoneObjectName(HumanBodyBones bone) {
+    return bone == B::LastBone ? "" : kObjectNames[Index(bone)];
+}
+
+HumanoidSkeleton* HumanoidSkeleton::Build(GameObject* character, const HumanoidProportions& p) {
+    auto* skeleton = character->AddComponent<HumanoidSkeleton>();
+    skeleton->proportions_ = p;
+    auto make = [&](B b, B parent, const Vector3& local) {
+        Transform* parentT = parent == B::LastBone ? character->transform() : skeleton->bone(parent);
+        GameObject* g = GameObject::Create(kObjectNames[Index(b)], parentT->gameObject());
+        g->transform()->SetLocalPosition(local);
+        skeleton->Register(b, g->transform());
+    };
+    make(B::Hips, B::LastBone, {0, p.hipsHeight(), 0});
+    make(B::Spine, B::Hips, {0, p.pelvis, 0});
+    make(B::Chest, B::Spine, {0, p.spine, 0});
+    make(B::Neck, B::Chest, {0, p.chest, 0});
+    make(B::Head, B::Neck, {0, p.neck, 0});
+    // x right: the left limbs sit at negative x.
+    make(B::LeftUpperArm, B::Chest, {-p.shoulderWidth, p.chest, 0});
+    make(B::LeftLowerArm, B::LeftUpperArm, {0, -p.upperArm, 0});
+    make(B::LeftHand, B::LeftLowerArm, {0, -p.lowerArm, 0});
+    make(B::RightUpperArm, B::Chest, {p.shoulderWidth, p.chest, 0});
+    make(B::RightLowerArm, B::RightUpperArm, {0, -p.upperArm, 0});
+    make(B::RightHand, B::RightLowerArm, {0, -p.lowerArm, 0});
+    make(B::LeftUpperLeg, B::Hips, {-p.hipWidth, 0, 0});
+    make(B::LeftLowerLeg, B::LeftUpperLeg, {0, -p.upperLeg, 0});
+    make(B::LeftFoot, B::LeftLowerLeg, {0, -p.lowerLeg, 0});
+    make(B::RightUpperLeg, B::Hips, {p.hipWidth, 0, 0});
+    make(B::RightLowerLeg, B::RightUpperLeg, {0, -p.upperLeg, 0});
+    make(B::RightFoot, B::RightLowerLeg, {0, -p.lowerLeg, 0});
+    return skeleton;
+}
+
+bool HumanoidSkeleton::BindByName() {
+    bones_.fill(nullptr);
+    boneList_.clear();
+    std::function<void(Transform*)> walk = [&](Transform* t) {
+        for (int i = 0; i < kHumanBoneCount; ++i)
+            if (t->gameObject()->name == kObjectNames[static_cast<size_t>(i)] &&
+                !bones_[static_cast<size_t>(i)])
+                Register(static_cast<B>(i), t);
+        for (Transform* c : t->children())
+            walk(c);
+    };
+    // Depth first, so parents come before their children.
+    walk(transform());
+    return hips() != nullptr;
+}
+
+void HumanoidSkeleton::Register(HumanBodyBones b, Transform* t) {
+    bones_[Index(b)] = t;
+    restPositions_[Index(b)] = t->localPosition();
+    restRotations_[Index(b)] = t->localRotation();
+    boneList_.push_back(t);
+}
+
+void HumanoidSkeleton::ApplyPose(const HumanPose& pose) {
+    for (int i = 0; i < kHumanBoneCount; ++i) {
+        Transform* t = bones_[static_cast<size_t>(i)];
+        if (!t) continue;
+        t->SetLocalRotation(restRotations_[static_cast<size_t>(i)] * pose.rotations[static_cast<size_t>(i)]);
+    }
+    if (Transform* h = hips()) h->SetLocalPosition(restPositions_[Index(B::Hips)] + pose.hipsOffset);
+}
+
+void HumanoidSkeleton::ApplyRestPose() {
+    for (int i = 0; i < kHumanBoneCount; ++i)
+        if (Transform* t = bones_[static_cast<size_t>(i)]) {
+            t->SetLocalRotation(restRotations_[static_cast<size_t>(i)]);
+            t->SetLocalPosition(restPositions_[static_cast<size_t>(i)]);
+        }
+}
+
+void HumanoidSkeleton::SolveLimb(HumanBodyBones upper, const Vector3& goal, float weight) {
+    Transform* a = bone(upper);
+    Transform* b = bone(static_cast<B>(static_cast<int>(upper) + 1));
+    Transform* c = bone(static_cast<B>(static_cast<int>(upper) + 2));
+    if (!a || !b || !c || weight <= 0) return;
+    const Vector3 pa = a->position(), pb = b->position(), pc = c->position();
+    const Vector3 target = Vector3::LerpUnclamped(pc, goal, Mathf::Clamp01(weight));
+    // Knees bend forward and elbows back, unless the pose already bends the limb.
+    const bool leg = upper == B::LeftUpperLeg || upper == B::RightUpperLeg;
+    Vector3 hint = transform()->forward() * (leg ? 1.0f : -1.0f);
+    const Vector3 axis = Vector3::Normalize(pc - pa);
+    const Vector3 bent = (pb - pa) - axis * Vector3::Dot(pb - pa, axis);
+    if (bent.magnitude() > 0.01f) hint = bent;
+    const TwoBoneIK::Result r = TwoBoneIK::Solve(pa, pb, pc, target, hint);
+    RotateWorld(a, r.upperDelta);
+    RotateWorld(b, r.middleDelta);
+}
+
+void HumanoidSkeleton::SolveLookAt(const Vector3& target, float weight, float bodyWeight, float headWeight,
+                                   float clamp) {
+    Transform* head = bone(B::Head);
+    if (!head || weight <= 0) return;
+    const float limit = (1 - Mathf::Clamp01(clamp)) * 180.0f;
+    const Vector3 facing = transform()->forward();
+    struct Share {
+        B bone;
+        float weight;
+    };
+    const Share shares[] = {
+        {B::Spine, bodyWeight * 0.5f}, {B::Chest, bodyWeight * 0.5f}, {B::Head, headWeight}};
+    for (const Share& s : shares) {
+        Transform* t = bone(s.bone);
+        if (!t || s.weight <= 0) continue;
+        const Vector3 toTarget = target - head->position();
+        if (toTarget.sqrMagnitude() < 1e-8f) return;
+        // The head's facing, limited to `limit` degrees from the character's facing.
+        const Quaternion wanted = LimitAngle(Quaternion::FromToRotation(facing, toTarget), limit);
+        const Vector3 headFacing = head->rotation() * Vector3::forward();
+        const Quaternion turn = Quaternion::FromToRotation(headFacing, wanted * facing);
+        RotateWorld(t, Quaternion::Slerp(Quaternion::identity(), turn, Mathf::Clamp01(s.weight * weight)));
+    }
+}
