@@ -1,0 +1,171 @@
+#include <filesystem>
+#include <fstream>
+
+#include "AnimKit.h"
+#include "BuildSettings.h"
+#include "platform/anim/AnimAssetError.h"
+
+using namespace animkit;
+
+namespace {
+// A scratch folder with a clip next to the machines under test.
+class LoaderTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("anim_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir / "clips");
+        Write("clips/ok.json", R"({"length": 1})");
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        EngineFixture::TearDown();
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    // The message of the error loading `text` as a machine, or "" when it loads.
+    std::string MachineError(const std::string& text) {
+        try {
+            AnimatorController::Load(Write("machine.json", text));
+        } catch (const AnimAssetError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    std::filesystem::path dir;
+};
+
+// A minimal machine with one edit spliced in.
+std::string Machine(const std::string& params, const std::string& states, const std::string& transitions) {
+    return R"({"parameters": [)" + params + R"(], "layers": [{"name": "Base", "states": [)" + states +
+           R"(], "transitions": [)" + transitions + "]}]}";
+}
+const std::string kParams = R"({"name": "Go", "type": "bool"}, {"name": "Speed", "type": "float"})";
+const std::string kStates =
+    R"({"name": "Idle", "clip": "clips/ok.json"}, {"name": "Run", "clip": "clips/ok.json"})";
+} // namespace
+
+TEST_F(LoaderTest, BadMachinesNameTheFileThePlaceAndWhatWasExpected) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"layers\": [", {"machine.json", "not valid JSON"}},
+        {"unknown parameter in a condition",
+         Machine(kParams, kStates,
+                 R"({"from": "Idle", "to": "Run", "conditions": [{"parameter": "Jmp", "mode": "if"}]})"),
+         {"machine.json", "layers[0].transitions[0].conditions[0].parameter", "unknown parameter \"Jmp\""}},
+        {"unknown state in a transition",
+         Machine(kParams, kStates, R"({"from": "Idle", "to": "Walk.Tree", "exitTime": 0.5})"),
+         {"layers[0].transitions[0].to", "unknown state \"Walk.Tree\""}},
+        {"missing clip",
+         Machine(kParams, R"({"name": "Idle", "clip": "clips/gone.json"})", ""),
+         {"layers[0].states[0].clip", "missing clip file", "gone.json"}},
+        {"wrong type of value",
+         Machine(kParams, R"({"name": "Idle", "speed": "fast"})", ""),
+         {"layers[0].states[0].speed", "expected a number"}},
+        {"mode that does not fit the parameter",
+         Machine(kParams, kStates,
+                 R"({"from": "Idle", "to": "Run", "conditions": [{"parameter": "Speed", "mode": "if"}]})"),
+         {"conditions[0].mode", "does not fit the float parameter \"Speed\""}},
+        {"unknown parameter type",
+         Machine(R"({"name": "X", "type": "vector"})", kStates, ""),
+         {"parameters[0].type", "unknown type \"vector\""}},
+        {"misspelt field",
+         Machine(kParams, R"({"name": "Idle", "tga": "Move"})", ""),
+         {"layers[0].states[0]", "unknown field \"tga\""}},
+        {"state declared twice",
+         Machine(kParams, R"({"name": "Idle"}, {"name": "Idle"})", ""),
+         {"states[1].name", "declared twice"}},
+        {"transition that would always fire",
+         Machine(kParams, kStates, R"({"from": "Idle", "to": "Run"})"),
+         {"transitions[0]", "needs conditions or an exit time"}},
+        {"blend over a bool",
+         Machine(
+             kParams,
+             R"({"name": "T", "blend1d": {"parameter": "Go", "children": [{"clip": "clips/ok.json", "threshold": 0}]}})",
+             ""),
+         {"blend1d.parameter", "expected a float parameter"}},
+        {"bad clip inside",
+         Machine(kParams, R"({"name": "Idle", "clip": {"length": 0}})", ""),
+         {"states[0].clip.length", "greater than 0"}},
+        {"no layers", R"({"parameters": []})", {"top level", "missing \"layers\""}},
+    };
+    for (const Case& k : cases) {
+        const std::string message = MachineError(k.text);
+        ASSERT_FALSE(message.empty()) << k.label << " loaded";
+        for (const std::string& m : k.mentions)
+            EXPECT_NE(message.find(m), std::string::npos)
+                << k.label << ": \"" << message << "\" lacks \"" << m << "\"";
+    }
+}
+
+TEST_F(LoaderTest, BadClipsNameTheFileAndThePlace) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"unknown bone",
+         R"({"length": 1, "pose": {"keys": [{"bone": "Tail", "frames": [{"time": 0, "rotation": [0, 0, 0]}]}]}})",
+         {"bad.json", "pose.keys[0].bone", "unknown bone \"Tail\"", "LeftUpperArm"}},
+        {"event time out of range",
+         R"({"length": 1, "events": [{"time": 1.5, "function": "Hit"}]})",
+         {"events[0].time", "normalized time"}},
+        {"rotation not a vector",
+         R"({"length": 1, "pose": {"keys": [{"bone": "Head", "frames": [{"time": 0, "rotation": 5}]}]}})",
+         {"frames[0].rotation", "three numbers"}},
+        {"curve keys out of order",
+         R"({"length": 1, "rootMotion": {"curve": [{"time": 0.5}, {"time": 0.2}]}})",
+         {"rootMotion.curve[1].time", "increasing"}},
+        {"missing length", R"({"loop": true})", {"missing \"length\""}},
+    };
+    for (const Case& k : cases) {
+        std::string message;
+        try {
+            AnimationClip::Load(Write("bad.json", k.text));
+        } catch (const AnimAssetError& e) {
+            message = e.what();
+        }
+        ASSERT_FALSE(message.empty()) << k.label << " loaded";
+        for (const std::string& m : k.mentions)
+            EXPECT_NE(message.find(m), std::string::npos)
+                << k.label << ": \"" << message << "\" lacks \"" << m << "\"";
+    }
+    EXPECT_THROW(AnimationClip::Load((dir / "absent.json").string()), AnimAssetError);
+}
+
+TEST_F(LoaderTest, TheShippedMachineLoadsAndItsBlendTreeFollowsTheParameter) {
+    auto controller = AnimatorController::Load(WEBCITY_ASSET_DIR "/anim/locomotion.json");
+    ASSERT_EQ(controller->layerCount(), 2);
+    EXPECT_TRUE(controller->layers()[1].ikPass);
+    Character ch = MakeCharacter(controller, true);
+    EXPECT_TRUE(ch.animator->GetCurrentAnimatorStateInfo(0).IsName("Move.Tree"));
+    EXPECT_TRUE(ch.animator->GetCurrentAnimatorStateInfo(0).IsTag("MoveTree"));
+
+    struct Case {
+        float speed;
+        float metresPerSecond;
+    };
+    // Idle, walk 1.5 m/s over 1.1 s, run 4.5 m/s over 0.7 s; halfway between walk and run the
+    // tree covers (1.65 + 3.15) / 2 m per (1.1 + 0.7) / 2 s.
+    const Case cases[] = {{0, 0}, {0.5f, 1.5f}, {1, 4.5f}, {0.75f, 2.4f / 0.9f}};
+    for (const Case& k : cases) {
+        ch.animator->SetFloat("Speed", k.speed);
+        ch.animator->Advance(0.1f);
+        EXPECT_NEAR(ch.animator->deltaPosition().z / 0.1f, k.metresPerSecond, 0.01f) << "Speed " << k.speed;
+    }
+    ch.animator->SetTrigger("Attack");
+    RunSeconds(0.2);
+    EXPECT_TRUE(ch.animator->GetCurrentAnimatorStateInfo(0).IsName("Punch"));
+    RunSeconds(1.0);
+    EXPECT_TRUE(ch.animator->GetCurrentAnimatorStateInfo(0).IsTag("MoveTree")) << "back after the exit time";
+}
