@@ -1,0 +1,28 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/Inspector.h"
+#include "platform/render/LiveList.h"
+
+namespace {
+LiveList<MeshRenderer>& List() {
+    static LiveList<MeshRenderer> list;
+    return list;
+}
+} // namespace
+
+void MeshRenderer::OnEnable() {
+    List().Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+    List().Remove(this);
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::live() {
+    return List().items();
+}
+
+void MeshRenderer::Inspect(Inspector& inspector) {
+    inspector.Field("enabled", enabled_);
+    inspector.Field("color", Vector3{material_.color.r, material_.color.g, material_.color.b});
+}

@@ -1,0 +1,39 @@
+#include "platform/render/RenderSettings.h"
+
+#include "platform/core/StaticState.h"
+
+namespace {
+struct Defaults {
+    Color ambientLight{0.42f, 0.45f, 0.52f, 1.0f};
+    bool fog = false;
+    FogMode fogMode = FogMode::ExponentialSquared;
+    Color fogColor{0.62f, 0.70f, 0.80f, 1.0f};
+    float fogDensity = 0.01f;
+    float fogStartDistance = 0.0f;
+    float fogEndDistance = 300.0f;
+    float shadowDistance = 80.0f;
+};
+constexpr Defaults kDefaults;
+
+const bool registered = StaticState::Register([] { RenderSettings::Reset(); });
+} // namespace
+
+Color RenderSettings::ambientLight = kDefaults.ambientLight;
+bool RenderSettings::fog = kDefaults.fog;
+FogMode RenderSettings::fogMode = kDefaults.fogMode;
+Color RenderSettings::fogColor = kDefaults.fogColor;
+float RenderSettings::fogDensity = kDefaults.fogDensity;
+float RenderSettings::fogStartDistance = kDefaults.fogStartDistance;
+float RenderSettings::fogEndDistance = kDefaults.fogEndDistance;
+float RenderSettings::shadowDistance = kDefaults.shadowDistance;
+
+void RenderSettings::Reset() {
+    ambientLight = kDefaults.ambientLight;
+    fog = kDefaults.fog;
+    fogMode = kDefaults.fogMode;
+    fogColor = kDefaults.fogColor;
+    fogDensity = kDefaults.fogDensity;
+    fogStartDistance = kDefaults.fogStartDistance;
+    fogEndDistance = kDefaults.fogEndDistance;
+    shadowDistance = kDefaults.shadowDistance;
+}

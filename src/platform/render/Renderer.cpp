@@ -1,0 +1,377 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugLines.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/GlGeneration.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderShaders.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/SkeletonRenderer.h"
+#include "platform/render/Window.h"
+
+namespace {
+constexpr int kShadowMapSize = 2048;
+static_assert(sizeof(InstanceData) == 112, "instance attributes assume a packed layout");
+
+struct LitUniforms {
+    int viewProj, lightViewProj, lightDir, lightColor, ambient, cameraPos, fogColor, fog, shadowMap,
+        shadowStrength, shadowTexel;
+};
+
+struct RendererState {
+    uint32_t generation = 0;
+    bool broken = false;
+    ShaderProgram lit, depth, lines;
+    LitUniforms u{};
+    int depthLightViewProj = -1;
+    int linesViewProj = -1;
+    unsigned instanceVbo = 0;
+    unsigned lineVao = 0, lineVbo = 0;
+    unsigned shadowFbo = 0, shadowTexture = 0;
+
+    RenderQueue mainQueue, shadowQueue;
+    std::vector<SkeletonRenderer::Limb> limbs;
+    std::vector<Renderer::OverlayDrawer> overlays;
+    bool captureNext = false;
+    bool captureEvery = false;
+    FrameCapture capture;
+    std::vector<uint8_t> readBack;
+    Renderer::Stats stats;
+};
+
+RendererState& S() {
+    static RendererState s;
+    return s;
+}
+
+glm::vec3 ToGlm(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+
+glm::mat4 WorldMatrix(const Transform& t) {
+    const Quaternion q = t.rotation();
+    return glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(t.position())) * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
+                      ToGlm(t.lossyScale()));
+}
+
+float LargestScale(const glm::mat4& m) {
+    const float x = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
+    const float y = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
+    const float z = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+    return std::sqrt(std::max(x, std::max(y, z)));
+}
+
+bool CreateShadowMap(RendererState& s) {
+    glGenTextures(1, &s.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &s.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+// Builds the GL objects once per context; false (logged once) when the driver refuses them.
+bool EnsureResources(RendererState& s) {
+    if (s.generation == GlGeneration::current()) return !s.broken;
+    s.generation = GlGeneration::current();
+    s.broken = false;
+    std::string error;
+    if (!s.lit.Build("lit", RenderShaders::litVertex, RenderShaders::litFragment, error) ||
+        !s.depth.Build("depth", RenderShaders::depthVertex, RenderShaders::depthFragment, error) ||
+        !s.lines.Build("lines", RenderShaders::lineVertex, RenderShaders::lineFragment, error)) {
+        Debug::LogError("renderer: " + error);
+        s.broken = true;
+        return false;
+    }
+    const ShaderProgram& p = s.lit;
+    s.u = {p.Uniform("uViewProj"),   p.Uniform("uLightViewProj"), p.Uniform("uLightDir"),
+           p.Uniform("uLightColor"), p.Uniform("uAmbient"),       p.Uniform("uCameraPos"),
+           p.Uniform("uFogColor"),   p.Uniform("uFog"),           p.Uniform("uShadowMap"),
+           p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel")};
+    s.depthLightViewProj = s.depth.Uniform("uLightViewProj");
+    s.linesViewProj = s.lines.Uniform("uViewProj");
+    glGenBuffers(1, &s.instanceVbo);
+    glGenVertexArrays(1, &s.lineVao);
+    glGenBuffers(1, &s.lineVbo);
+    glBindVertexArray(s.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    if (!CreateShadowMap(s)) Debug::LogError("renderer: the shadow map framebuffer is incomplete; no shadows");
+    return true;
+}
+
+void PointInstanceAttributes(GLintptr firstByte) {
+    const GLsizei stride = sizeof(InstanceData);
+    for (GLuint i = 0; i < 7; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(firstByte + static_cast<GLintptr>(i * 16)));
+        glVertexAttribDivisor(3 + i, 1);
+    }
+}
+
+void DrawQueue(RendererState& s, const RenderQueue& queue) {
+    const auto& instances = queue.instances();
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data(),
+                 GL_STREAM_DRAW);
+    bool blending = false;
+    for (const RenderQueue::Run& run : queue.runs()) {
+        if (run.blended != blending) {
+            blending = run.blended;
+            blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            glDepthMask(blending ? GL_FALSE : GL_TRUE);
+        }
+        run.mesh->gpu().Bind(*run.mesh);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        PointInstanceAttributes(static_cast<GLintptr>(run.first) * static_cast<GLintptr>(sizeof(InstanceData)));
+        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->gpu().indexCount(), GL_UNSIGNED_INT, nullptr, run.count);
+        ++s.stats.drawCalls;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+// An orthographic box around the part of the view that shadows reach, snapped to whole shadow
+// texels so that shadow edges do not crawl as the camera moves.
+glm::mat4 LightViewProjection(const Light& light, const Camera& camera) {
+    const glm::vec3 dir = glm::normalize(ToGlm(light.transform()->forward()));
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+    const float reach = RenderSettings::shadowDistance;
+    const float radius = reach * 0.6f;
+    const glm::vec3 focus = ToGlm(camera.transform()->position() + camera.transform()->forward() * (reach * 0.5f));
+    glm::vec3 c = glm::vec3(view * glm::vec4(focus, 1.0f));
+    const float texel = 2.0f * radius / kShadowMapSize;
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Casters well behind the box (tall buildings, the sun low) still throw their shadow into it.
+    return glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius * 4.0f, c.z + radius) *
+           view;
+}
+
+void Gather(RendererState& s, const Frustum& view, const glm::vec3& eye, const Frustum* shadow) {
+    auto add = [&](const Mesh& mesh, const glm::mat4& model, const Material& material, bool casts) {
+        const glm::vec3 center = glm::vec3(model * glm::vec4(ToGlm(mesh.boundsCenter()), 1.0f));
+        const float radius = mesh.boundsRadius() * LargestScale(model);
+        if (view.Touches(center, radius)) s.mainQueue.Add(mesh, model, material, glm::length(center - eye));
+        if (shadow && casts && material.color.a >= 1.0f && shadow->Touches(center, radius))
+            s.shadowQueue.Add(mesh, model, material, 0.0f);
+    };
+    for (MeshRenderer* r : MeshRenderer::live())
+        if (r->enabled() && r->mesh) add(*r->mesh, WorldMatrix(*r->transform()), r->material(), r->castShadows);
+    for (SkeletonRenderer* sk : SkeletonRenderer::live()) {
+        if (!sk->enabled()) continue;
+        s.limbs.clear();
+        sk->CollectLimbs(s.limbs);
+        for (const SkeletonRenderer::Limb& limb : s.limbs)
+            add(*limb.mesh, limb.model, sk->material, sk->castShadows);
+    }
+}
+
+void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    s.depth.Use();
+    glUniformMatrix4fv(s.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    DrawQueue(s, s.shadowQueue);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SetLitUniforms(RendererState& s, const Camera& camera, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
+                    const Light* light, bool shadows) {
+    const LitUniforms& u = s.u;
+    s.lit.Use();
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const Vector3 dir = light ? Vector3::Normalize(light->transform()->forward()) : Vector3::down();
+    const Color lc = light ? light->color * light->intensity : Color::black();
+    const Color& ambient = RenderSettings::ambientLight;
+    const Vector3 eye = camera.transform()->position();
+    glUniform3f(u.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
+    glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(u.cameraPos, eye.x, eye.y, eye.z);
+    const Color& fc = RenderSettings::fogColor;
+    glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
+    const float mode = RenderSettings::fog ? 1.0f + static_cast<float>(RenderSettings::fogMode) : 0.0f;
+    glUniform4f(u.fog, mode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                RenderSettings::fogEndDistance);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+    glUniform1i(u.shadowMap, 0);
+    glUniform1f(u.shadowStrength, shadows ? light->shadowStrength : 0.0f);
+    glUniform1f(u.shadowTexel, 1.0f / kShadowMapSize);
+}
+
+void DrawDebugLines(RendererState& s, const glm::mat4& viewProj) {
+    const std::vector<float>& v = DebugLines::vertices();
+    if (v.empty()) return;
+    s.lines.Use();
+    glUniformMatrix4fv(s.linesViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(s.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.lineVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size() / 7));
+    glBindVertexArray(0);
+    ++s.stats.drawCalls;
+}
+
+void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
+    const glm::mat4 viewProj =
+        camera.projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera.viewMatrix();
+    const Light* light = Light::main();
+    const bool shadows = light && light->shadows && light->shadowStrength > 0 && s.shadowFbo;
+    const glm::mat4 lightViewProj = shadows ? LightViewProjection(*light, camera) : glm::mat4(1.0f);
+    const Frustum shadowFrustum(lightViewProj);
+    s.mainQueue.Clear();
+    s.shadowQueue.Clear();
+    Gather(s, Frustum(viewProj), ToGlm(camera.transform()->position()), shadows ? &shadowFrustum : nullptr);
+    s.mainQueue.Finish();
+    s.shadowQueue.Finish();
+    s.stats.instances = static_cast<int>(s.mainQueue.instances().size());
+    s.stats.shadowInstances = static_cast<int>(s.shadowQueue.instances().size());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes are wound for the engine's left-handed frame, which the projection keeps.
+    glFrontFace(GL_CW);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (shadows) DrawShadowPass(s, lightViewProj);
+
+    glViewport(0, 0, width, height);
+    const Color& bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetLitUniforms(s, camera, viewProj, lightViewProj, light, shadows);
+    DrawQueue(s, s.mainQueue);
+    DrawDebugLines(s, viewProj);
+}
+
+void ReadBack(RendererState& s, int width, int height) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    s.readBack.resize(row * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, s.readBack.data());
+    FrameCapture& c = s.capture;
+    c.width = width;
+    c.height = height;
+    c.rgba.resize(s.readBack.size());
+    // GL reads bottom row first; images start at the top.
+    for (int y = 0; y < height; ++y)
+        std::copy_n(s.readBack.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                    c.rgba.data() + static_cast<size_t>(y) * row);
+    for (size_t i = 3; i < c.rgba.size(); i += 4)
+        c.rgba[i] = 255;
+}
+} // namespace
+
+void Renderer::RenderFrame() {
+    RendererState& s = S();
+    s.stats = {};
+    const int width = Window::width(), height = Window::height();
+    if (!Window::isOpen() || width <= 0 || height <= 0) {
+        DebugLines::Clear();
+        return;
+    }
+    if (EnsureResources(s)) {
+        if (const Camera* camera = Camera::current()) {
+            DrawWorld(s, *camera, width, height);
+        } else {
+            glViewport(0, 0, width, height);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
+    DebugLines::Clear();
+    for (const OverlayDrawer& draw : s.overlays)
+        draw(width, height);
+    if (s.captureNext || s.captureEvery) ReadBack(s, width, height);
+    s.captureNext = false;
+    Window::SwapBuffers();
+}
+
+void Renderer::AddOverlayDrawer(OverlayDrawer drawer) {
+    S().overlays.push_back(std::move(drawer));
+}
+
+void Renderer::ClearOverlayDrawers() {
+    S().overlays.clear();
+}
+
+void Renderer::CaptureNextFrame() {
+    S().captureNext = true;
+}
+
+void Renderer::SetCaptureEveryFrame(bool every) {
+    S().captureEvery = every;
+}
+
+const FrameCapture& Renderer::lastCapture() {
+    return S().capture;
+}
+
+const Renderer::Stats& Renderer::stats() {
+    return S().stats;
+}
+
+void Renderer::Shutdown() {
+    RendererState& s = S();
+    if (s.generation != 0 && GlGeneration::IsLive(s.generation)) {
+        glDeleteBuffers(1, &s.instanceVbo);
+        glDeleteBuffers(1, &s.lineVbo);
+        glDeleteVertexArrays(1, &s.lineVao);
+        if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
+        if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
+    }
+    s.lit.Release();
+    s.depth.Release();
+    s.lines.Release();
+    s.instanceVbo = s.lineVbo = s.lineVao = s.shadowFbo = s.shadowTexture = 0;
+    s.generation = 0;
+    s.captureNext = s.captureEvery = false;
+    s.capture = {};
+}

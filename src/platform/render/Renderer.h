@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+
+#include "platform/render/FrameCapture.h"
+
+// Draws a windowed frame: shadows, the world from the current camera, debug lines, then the
+// overlays (UI canvas, immediate-mode GUI), and shows it. Headless runs never call it, so they
+// have no GL at all.
+class Renderer {
+public:
+    using OverlayDrawer = std::function<void(int width, int height)>;
+
+    // The render phase of the frame loop.
+    static void RenderFrame();
+    // Called after the world, in the order added, with the drawable size in pixels.
+    static void AddOverlayDrawer(OverlayDrawer drawer);
+    static void ClearOverlayDrawers();
+
+    // Keeps a copy of the next frame, or of every frame (a screenshot of whichever frame is last).
+    static void CaptureNextFrame();
+    static void SetCaptureEveryFrame(bool every);
+    static const FrameCapture& lastCapture();
+
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        int shadowInstances = 0;
+    };
+    static const Stats& stats();
+
+    // Frees the GL objects while the context is still there; call before closing the window.
+    static void Shutdown();
+};

@@ -1,0 +1,175 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/render/GlGeneration.h"
+
+namespace {
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int width = 0;
+    int height = 0;
+    bool focused = true;
+    bool paused = false;
+    std::vector<Window::EventListener> eventListeners;
+    std::vector<Window::PauseListener> pauseListeners;
+};
+
+WindowState& S() {
+    static WindowState s;
+    return s;
+}
+
+void ReadDrawableSize() {
+    SDL_GL_GetDrawableSize(S().window, &S().width, &S().height);
+}
+
+void RefreshPaused() {
+    WindowState& s = S();
+    const bool paused = s.window && !s.focused && !Application::runInBackground;
+    if (paused == s.paused) return;
+    s.paused = paused;
+    for (const auto& listener : s.pauseListeners)
+        listener(paused);
+}
+
+void Handle(const SDL_Event& e) {
+    WindowState& s = S();
+    if (e.type == SDL_QUIT) Application::Quit();
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            Application::Quit();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ReadDrawableSize();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            s.focused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            s.focused = false;
+            break;
+        default:
+            break;
+        }
+    }
+    for (const auto& listener : s.eventListeners)
+        listener(e);
+}
+
+bool Fail(std::string& error, const char* what) {
+    error = std::string(what) + ": " + SDL_GetError();
+    Window::Close();
+    return false;
+}
+} // namespace
+
+bool Window::Open(const WindowConfig& config, std::string& error) {
+    WindowState& s = S();
+    if (s.window) Close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.width, config.height, flags);
+    if (!s.window) return Fail(error, "cannot open a window");
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) return Fail(error, "cannot create an OpenGL 3.3 core context");
+    SDL_GL_MakeCurrent(s.window, s.context);
+    GlGeneration::Advance();
+    ReadDrawableSize();
+    s.focused = true;
+    s.paused = false;
+    return true;
+}
+
+void Window::Close() {
+    WindowState& s = S();
+    if (s.context) {
+        SDL_GL_DeleteContext(s.context);
+        GlGeneration::Advance();
+    }
+    if (s.window) SDL_DestroyWindow(s.window);
+    const bool wasOpen = s.window != nullptr;
+    s.context = nullptr;
+    s.window = nullptr;
+    s.width = s.height = 0;
+    if (wasOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::isOpen() {
+    return S().window != nullptr;
+}
+SDL_Window* Window::handle() {
+    return S().window;
+}
+void* Window::glContext() {
+    return S().context;
+}
+int Window::width() {
+    return S().width;
+}
+int Window::height() {
+    return S().height;
+}
+bool Window::focused() {
+    return S().focused;
+}
+bool Window::paused() {
+    return S().paused;
+}
+
+void Window::SetVSync(int count) {
+    if (S().context) SDL_GL_SetSwapInterval(count > 0 ? 1 : 0);
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (!S().window) return;
+    SDL_SetWindowFullscreen(S().window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    ReadDrawableSize();
+}
+
+void Window::SwapBuffers() {
+    if (S().window) SDL_GL_SwapWindow(S().window);
+}
+
+void Window::PumpEvents() {
+    if (!S().window) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Handle(e);
+    RefreshPaused();
+}
+
+void Window::WaitForEvent(double timeoutSeconds) {
+    if (!S().window) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutSeconds * 1000))) Handle(e);
+    PumpEvents();
+}
+
+void Window::AddEventListener(EventListener listener) {
+    S().eventListeners.push_back(std::move(listener));
+}
+
+void Window::AddPauseListener(PauseListener listener) {
+    S().pauseListeners.push_back(std::move(listener));
+}
+
+void Window::ClearListeners() {
+    S().eventListeners.clear();
+    S().pauseListeners.clear();
+}

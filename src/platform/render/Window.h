@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+struct WindowConfig {
+    std::string title = "webcity";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    // Tests draw into a window nobody sees.
+    bool hidden = false;
+};
+
+// The game's one window: SDL with an OpenGL 3.3 core context. Other modules hear its events
+// through listeners; the window itself only keeps size and focus and turns a close into a quit.
+class Window {
+public:
+    using EventListener = std::function<void(const SDL_Event&)>;
+    using PauseListener = std::function<void(bool paused)>;
+
+    // False with a readable reason in `error` when SDL or the GL context cannot start.
+    static bool Open(const WindowConfig& config, std::string& error);
+    static void Close();
+    static bool isOpen();
+    static SDL_Window* handle();
+    static void* glContext();
+    // Drawable size in pixels.
+    static int width();
+    static int height();
+    static bool focused();
+    // Unfocused and not allowed to run in the background: no frames run and the sound is muted.
+    static bool paused();
+
+    // 0 off, 1 every vertical blank; a driver that refuses keeps its default.
+    static void SetVSync(int count);
+    static void SetFullscreen(bool fullscreen);
+    static void SwapBuffers();
+
+    // Reads pending events, keeps size and focus, turns a close into Application::Quit, and hands
+    // every event to the listeners in the order they were added.
+    static void PumpEvents();
+    // Sleeps until an event arrives or the timeout passes (a paused window).
+    static void WaitForEvent(double timeoutSeconds);
+
+    static void AddEventListener(EventListener listener);
+    // Told when the paused state changes (the audio mutes here).
+    static void AddPauseListener(PauseListener listener);
+    // Wiring is installed once per run by the engine setup, which clears it first.
+    static void ClearListeners();
+};
