@@ -7,11 +7,15 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 
 void EngineSetup::Install(Mode mode) {
     Application::SetHeadless(mode == Mode::Headless);
     FrameHooks& hooks = FrameLoop::hooks();
     hooks = {};
+    Window::ClearListeners();
+    Renderer::ClearOverlayDrawers();
     // Each subsystem adds its phases below.
     hooks.sampleInput = [] { Input::SampleFrame(); };
     hooks.endFrame = PlayerPrefs::FlushIfDue;
@@ -22,4 +26,5 @@ void EngineSetup::Install(Mode mode) {
         Animator::UpdateAll(AnimatorUpdateMode::Normal);
         Animation::UpdateAll();
     };
+    if (mode == Mode::Windowed) hooks.render = Renderer::RenderFrame;
 }

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+struct WindowOptions {
+    // Loaded once the window is up; empty keeps the active scene.
+    std::string scene;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    // A PNG of the last frame, written as the run ends.
+    std::string screenshotPath;
+    // Stop after this many frames or seconds of real time; 0 runs until the window closes.
+    int frames = 0;
+    double seconds = 0;
+};
+
+// Runs the game in a window on the real clock until it is closed, quits, or reaches its limit.
+// Opens the window, installs the windowed engine setup (so subsystems that need the GL context
+// find it), loads the scene and drives the frame loop; pauses while the window is out of focus.
+class WindowedRunner {
+public:
+    // 0 on success; 1 when the window cannot open or the screenshot cannot be written; 2 for an
+    // unknown scene. Messages go to stderr.
+    static int Run(const WindowOptions& options);
+};

@@ -1,0 +1,7 @@
+#include "content/ContentScenes.h"
+
+#include "content/demo/DemoScene.h"
+
+void ContentScenes::RegisterAll() {
+    DemoScene::Register();
+}
