@@ -5,7 +5,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 class SceneRenderTest : public WindowFixture {};
@@ -34,5 +36,50 @@ TEST_F(SceneRenderTest, DemoSceneDrawsItsShapesLit) {
     ASSERT_NE(camera, nullptr);
     const auto red = PixelAt(frame, *camera, GameObject::Find("RedBox")->transform()->position());
     EXPECT_TRUE(Reddish(red)) << int(red[0]) << "," << int(red[1]) << "," << int(red[2]);
+}
+} // namespace
+
+namespace {
+TEST_F(SceneRenderTest, CameraSwitchedOnTakesOverAndSwitchedOffGivesTheViewBack) {
+    AddBox("Red", {0, 0, 5}, Color::red());
+    AddBox("Blue", {20, 0, 5}, Color::blue());
+    Camera* main = AddCamera("Main", {0, 0, 0}, {0, 0, 5})->GetComponent<Camera>();
+    Camera* cut = AddCamera("Cut", {20, 0, 0}, {20, 0, 5})->GetComponent<Camera>();
+    cut->SetEnabled(false);
+    const Vector3 centre{0, 0, 5};
+
+    EXPECT_TRUE(Reddish(PixelAt(RenderAndCapture(), *main, centre)));
+    cut->SetEnabled(true);
+    const FrameCapture& during = RenderAndCapture();
+    EXPECT_TRUE(Bluish(during.Pixel(kWidth / 2, kHeight / 2)));
+    cut->SetEnabled(false);
+    EXPECT_TRUE(Reddish(RenderAndCapture().Pixel(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(SceneRenderTest, EachRendererKeepsItsOwnMaterialAndCanBeSwitchedOff) {
+    GameObject* left = AddBox("Left", {-1, 0, 5}, Color::red());
+    GameObject* right = AddBox("Right", {1, 0, 5}, Color::red());
+    const Camera& camera = *AddCamera("Main", {0, 0, 0}, {0, 0, 5})->GetComponent<Camera>();
+
+    left->GetComponent<MeshRenderer>()->material().color = Color::green();
+    const FrameCapture& recoloured = RenderAndCapture();
+    EXPECT_TRUE(Greenish(PixelAt(recoloured, camera, {-1, 0, 5})));
+    EXPECT_TRUE(Reddish(PixelAt(recoloured, camera, {1, 0, 5})));
+
+    right->GetComponent<MeshRenderer>()->SetEnabled(false);
+    left->SetActive(false);
+    const FrameCapture& hidden = RenderAndCapture();
+    const auto sky = hidden.Pixel(2, 2);
+    EXPECT_EQ(PixelAt(hidden, camera, {1, 0, 5}), sky);
+    EXPECT_EQ(PixelAt(hidden, camera, {-1, 0, 5}), sky);
+}
+
+TEST_F(SceneRenderTest, ManyIdenticalBoxesGoOutInOneInstancedDraw) {
+    for (int i = 0; i < 400; ++i)
+        AddBox("Block", {static_cast<float>(i % 20) - 10, -2, static_cast<float>(i / 20) + 5}, Color::gray());
+    AddCamera("Main", {0, 4, -4}, {0, -2, 12});
+    RenderAndCapture();
+    EXPECT_EQ(Renderer::stats().drawCalls, 1);
+    EXPECT_GT(Renderer::stats().instances, 300);
 }
 } // namespace

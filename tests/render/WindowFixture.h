@@ -23,7 +23,8 @@ protected:
     // Runs one frame and returns what it drew.
     const FrameCapture& RenderAndCapture();
     // The pixel where a world point appears through the rendering camera.
-    std::array<uint8_t, 4> PixelAt(const FrameCapture& frame, const Camera& camera, const Vector3& world) const;
+    std::array<uint8_t, 4> PixelAt(const FrameCapture& frame, const Camera& camera,
+                                   const Vector3& world) const;
 
     static GameObject* AddCamera(const char* name, const Vector3& position, const Vector3& lookAt);
     static GameObject* AddBox(const char* name, const Vector3& position, const Color& color);

@@ -19,8 +19,8 @@
 #include "platform/ui/Text.h"
 
 namespace {
-GameObject* Shape(const char* name, std::shared_ptr<const Mesh> mesh, const Material& material, const Vector3& position,
-                  const Vector3& scale = Vector3::one()) {
+GameObject* Shape(const char* name, std::shared_ptr<const Mesh> mesh, const Material& material,
+                  const Vector3& position, const Vector3& scale = Vector3::one()) {
     GameObject* g = GameObject::Create(name);
     g->transform()->SetPosition(position);
     g->transform()->SetLocalScale(scale);
@@ -30,16 +30,23 @@ GameObject* Shape(const char* name, std::shared_ptr<const Mesh> mesh, const Mate
 
 void BuildWorld() {
     const Color grass{0.36f, 0.55f, 0.30f, 1};
-    Shape("Ground", Mesh::Plane(), Material(grass, TexturePattern::Checker, Color{0.31f, 0.49f, 0.26f, 1}, {10, 10}),
-          Vector3::zero(), {4, 1, 4});
-    Shape("RedBox", Mesh::Box(), Material(Color{0.85f, 0.12f, 0.10f, 1}), {-2.2f, 0.75f, 4.0f}, {1.5f, 1.5f, 1.5f});
-    Shape("BrickWall", Mesh::Box(), Material(Color{0.62f, 0.30f, 0.22f, 1}, TexturePattern::Brick, Color{0.8f, 0.78f, 0.72f, 1}, {3, 1}),
-          {0.5f, 1.0f, 9.0f}, {6, 2, 0.5f});
-    Shape("Tower", Mesh::Box(), Material(Color{0.55f, 0.58f, 0.62f, 1}, TexturePattern::Windows, Color{0.2f, 0.3f, 0.45f, 1}, {3, 6}),
-          {6.0f, 4.0f, 12.0f}, {3, 8, 3});
+    Shape("Ground", Mesh::Plane(),
+          Material(grass, TexturePattern::Checker, Color{0.31f, 0.49f, 0.26f, 1}, {10, 10}), Vector3::zero(),
+          {4, 1, 4});
+    Shape("RedBox", Mesh::Box(), Material(Color{0.85f, 0.12f, 0.10f, 1}), {-2.2f, 0.75f, 4.0f},
+          {1.5f, 1.5f, 1.5f});
+    Shape(
+        "BrickWall", Mesh::Box(),
+        Material(Color{0.62f, 0.30f, 0.22f, 1}, TexturePattern::Brick, Color{0.8f, 0.78f, 0.72f, 1}, {3, 1}),
+        {0.5f, 1.0f, 9.0f}, {6, 2, 0.5f});
+    Shape(
+        "Tower", Mesh::Box(),
+        Material(Color{0.55f, 0.58f, 0.62f, 1}, TexturePattern::Windows, Color{0.2f, 0.3f, 0.45f, 1}, {3, 6}),
+        {6.0f, 4.0f, 12.0f}, {3, 8, 3});
     Shape("Capsule", Mesh::Capsule(), Material(Color{0.95f, 0.80f, 0.20f, 1}), {2.4f, 1.0f, 4.5f});
     Shape("Ball", Mesh::Sphere(), Material(Color{0.20f, 0.45f, 0.90f, 1}), {0.2f, 0.5f, 6.0f});
-    Shape("Post", Mesh::Cylinder(), Material(Color{0.9f, 0.9f, 0.9f, 1}, TexturePattern::Stripes, Color{0.8f, 0.1f, 0.1f, 1}, {1, 4}),
+    Shape("Post", Mesh::Cylinder(),
+          Material(Color{0.9f, 0.9f, 0.9f, 1}, TexturePattern::Stripes, Color{0.8f, 0.1f, 0.1f, 1}, {1, 4}),
           {-4.5f, 1.0f, 8.0f}, {0.3f, 1.0f, 0.3f});
 }
 

@@ -6,10 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Mathf.h"
-#include <cmath>
-#include <glm/ext/matrix_transform.hpp>
 #include "platform/render/LiveList.h"
 #include "platform/render/Window.h"
+#include <cmath>
+#include <glm/ext/matrix_transform.hpp>
 
 namespace {
 struct Cameras {
@@ -35,7 +35,8 @@ Camera* Camera::current() {
     Camera* best = nullptr;
     for (Camera* c : C().list.items()) {
         if (!c->enabled()) continue;
-        if (!best || c->depth > best->depth || (c->depth == best->depth && c->enableOrder_ > best->enableOrder_))
+        if (!best || c->depth > best->depth ||
+            (c->depth == best->depth && c->enableOrder_ > best->enableOrder_))
             best = c;
     }
     return best;

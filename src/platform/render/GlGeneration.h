@@ -8,7 +8,9 @@ class GlGeneration {
 public:
     static uint32_t current() { return current_; }
     static void Advance() { ++current_; }
-    static bool IsLive(uint32_t generation) { return generation != 0 && generation == current_ && (current_ & 1u); }
+    static bool IsLive(uint32_t generation) {
+        return generation != 0 && generation == current_ && (current_ & 1u);
+    }
 
 private:
     static inline uint32_t current_ = 0;

@@ -37,15 +37,16 @@ void GpuMesh::Upload(const Mesh& mesh) {
     std::vector<float> interleaved;
     interleaved.reserve(v.size() * kFloatsPerVertex);
     for (size_t i = 0; i < v.size(); ++i) {
-        interleaved.insert(interleaved.end(), {v[i].x, v[i].y, v[i].z, n[i].x, n[i].y, n[i].z, t[i].x, t[i].y});
+        interleaved.insert(interleaved.end(),
+                           {v[i].x, v[i].y, v[i].z, n[i].x, n[i].y, n[i].z, t[i].x, t[i].y});
     }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(uint32_t)),
                  mesh.triangles().data(), GL_STATIC_DRAW);

@@ -19,7 +19,8 @@ std::shared_ptr<const Mesh> Mesh::FromArrays(std::vector<Vector3> vertices, std:
         return std::shared_ptr<const Mesh>();
     };
     if (triangles.size() % 3 != 0)
-        return fail("triangle list has " + std::to_string(triangles.size()) + " indices, not a multiple of 3");
+        return fail("triangle list has " + std::to_string(triangles.size()) +
+                    " indices, not a multiple of 3");
     for (uint32_t index : triangles)
         if (index >= vertices.size())
             return fail("triangle index " + std::to_string(index) + " is past the " +
@@ -28,8 +29,8 @@ std::shared_ptr<const Mesh> Mesh::FromArrays(std::vector<Vector3> vertices, std:
         return fail(std::to_string(normals.size()) + " normals for " + std::to_string(vertices.size()) +
                     " vertices");
     if (!uv.empty() && uv.size() != vertices.size())
-        return fail(std::to_string(uv.size()) + " texture coordinates for " + std::to_string(vertices.size()) +
-                    " vertices");
+        return fail(std::to_string(uv.size()) + " texture coordinates for " +
+                    std::to_string(vertices.size()) + " vertices");
     return std::shared_ptr<const Mesh>(
         new Mesh(std::move(vertices), std::move(triangles), std::move(normals), std::move(uv)));
 }

@@ -16,7 +16,8 @@ public:
     // Normals are computed from the triangles when `normals` is empty; missing texture
     // coordinates read as zero. Indices out of range are an error (empty result, message in
     // `error`).
-    static std::shared_ptr<const Mesh> FromArrays(std::vector<Vector3> vertices, std::vector<uint32_t> triangles,
+    static std::shared_ptr<const Mesh> FromArrays(std::vector<Vector3> vertices,
+                                                  std::vector<uint32_t> triangles,
                                                   std::vector<Vector3> normals, std::vector<Vector2> uv,
                                                   std::string* error = nullptr);
 

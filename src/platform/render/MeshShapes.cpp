@@ -67,7 +67,8 @@ struct ShapeBuilder {
         for (int s = 0; s <= slices; ++s) {
             const float lon = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(slices);
             const Vector3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
-            Vertex(n * 0.5f + Vector3{0, lift, 0}, n, {static_cast<float>(s) / static_cast<float>(slices), v});
+            Vertex(n * 0.5f + Vector3{0, lift, 0}, n,
+                   {static_cast<float>(s) / static_cast<float>(slices), v});
         }
     }
 };

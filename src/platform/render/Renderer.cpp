@@ -65,7 +65,8 @@ glm::vec3 ToGlm(const Vector3& v) {
 
 glm::mat4 WorldMatrix(const Transform& t) {
     const Quaternion q = t.rotation();
-    return glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(t.position())) * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
+    return glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(t.position())) *
+                          glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
                       ToGlm(t.lossyScale()));
 }
 
@@ -79,8 +80,8 @@ float LargestScale(const glm::mat4& m) {
 bool CreateShadowMap(RendererState& s) {
     glGenTextures(1, &s.shadowTexture);
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -112,9 +113,9 @@ bool EnsureResources(RendererState& s) {
         return false;
     }
     const ShaderProgram& p = s.lit;
-    s.u = {p.Uniform("uViewProj"),   p.Uniform("uLightViewProj"), p.Uniform("uLightDir"),
-           p.Uniform("uLightColor"), p.Uniform("uAmbient"),       p.Uniform("uCameraPos"),
-           p.Uniform("uFogColor"),   p.Uniform("uFog"),           p.Uniform("uShadowMap"),
+    s.u = {p.Uniform("uViewProj"),       p.Uniform("uLightViewProj"), p.Uniform("uLightDir"),
+           p.Uniform("uLightColor"),     p.Uniform("uAmbient"),       p.Uniform("uCameraPos"),
+           p.Uniform("uFogColor"),       p.Uniform("uFog"),           p.Uniform("uShadowMap"),
            p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel")};
     s.depthLightViewProj = s.depth.Uniform("uLightViewProj");
     s.linesViewProj = s.lines.Uniform("uViewProj");
@@ -126,9 +127,11 @@ bool EnsureResources(RendererState& s) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    if (!CreateShadowMap(s)) Debug::LogError("renderer: the shadow map framebuffer is incomplete; no shadows");
+    if (!CreateShadowMap(s))
+        Debug::LogError("renderer: the shadow map framebuffer is incomplete; no shadows");
     return true;
 }
 
@@ -146,8 +149,8 @@ void DrawQueue(RendererState& s, const RenderQueue& queue) {
     const auto& instances = queue.instances();
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                 instances.data(), GL_STREAM_DRAW);
     bool blending = false;
     for (const RenderQueue::Run& run : queue.runs()) {
         if (run.blended != blending) {
@@ -157,8 +160,10 @@ void DrawQueue(RendererState& s, const RenderQueue& queue) {
         }
         run.mesh->gpu().Bind(*run.mesh);
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-        PointInstanceAttributes(static_cast<GLintptr>(run.first) * static_cast<GLintptr>(sizeof(InstanceData)));
-        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->gpu().indexCount(), GL_UNSIGNED_INT, nullptr, run.count);
+        PointInstanceAttributes(static_cast<GLintptr>(run.first) *
+                                static_cast<GLintptr>(sizeof(InstanceData)));
+        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->gpu().indexCount(), GL_UNSIGNED_INT, nullptr,
+                                run.count);
         ++s.stats.drawCalls;
     }
     glDisable(GL_BLEND);
@@ -174,13 +179,15 @@ glm::mat4 LightViewProjection(const Light& light, const Camera& camera) {
     const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
     const float reach = RenderSettings::shadowDistance;
     const float radius = reach * 0.6f;
-    const glm::vec3 focus = ToGlm(camera.transform()->position() + camera.transform()->forward() * (reach * 0.5f));
+    const glm::vec3 focus =
+        ToGlm(camera.transform()->position() + camera.transform()->forward() * (reach * 0.5f));
     glm::vec3 c = glm::vec3(view * glm::vec4(focus, 1.0f));
     const float texel = 2.0f * radius / kShadowMapSize;
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     // Casters well behind the box (tall buildings, the sun low) still throw their shadow into it.
-    return glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius * 4.0f, c.z + radius) *
+    return glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius * 4.0f,
+                           c.z + radius) *
            view;
 }
 
@@ -193,7 +200,8 @@ void Gather(RendererState& s, const Frustum& view, const glm::vec3& eye, const F
             s.shadowQueue.Add(mesh, model, material, 0.0f);
     };
     for (MeshRenderer* r : MeshRenderer::live())
-        if (r->enabled() && r->mesh) add(*r->mesh, WorldMatrix(*r->transform()), r->material(), r->castShadows);
+        if (r->enabled() && r->mesh)
+            add(*r->mesh, WorldMatrix(*r->transform()), r->material(), r->castShadows);
     for (SkeletonRenderer* sk : SkeletonRenderer::live()) {
         if (!sk->enabled()) continue;
         s.limbs.clear();
@@ -218,8 +226,8 @@ void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SetLitUniforms(RendererState& s, const Camera& camera, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
-                    const Light* light, bool shadows) {
+void SetLitUniforms(RendererState& s, const Camera& camera, const glm::mat4& viewProj,
+                    const glm::mat4& lightViewProj, const Light* light, bool shadows) {
     const LitUniforms& u = s.u;
     s.lit.Use();
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -251,7 +259,8 @@ void DrawDebugLines(RendererState& s, const glm::mat4& viewProj) {
     glUniformMatrix4fv(s.linesViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(s.lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.lineVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size() / 7));
     glBindVertexArray(0);
     ++s.stats.drawCalls;

@@ -67,7 +67,8 @@ void SkeletonRenderer::CollectFrom(const Transform& bone, std::vector<Limb>& out
     const bool head = IsHead(bone);
     if (head) {
         const float d = headRadius * 2.0f;
-        out.push_back({Mesh::Sphere().get(), Shape(from + bone.up() * headRadius, bone.rotation(), {d, d, d})});
+        out.push_back(
+            {Mesh::Sphere().get(), Shape(from + bone.up() * headRadius, bone.rotation(), {d, d, d})});
     }
     for (const Transform* child : bone.children()) {
         if (!IsBone(*child)) continue;
@@ -76,8 +77,9 @@ void SkeletonRenderer::CollectFrom(const Transform& bone, std::vector<Limb>& out
         const float length = along.magnitude();
         if (!head && length > 1e-3f) {
             const float d = limbRadius * 2.0f;
-            out.push_back({Mesh::Capsule().get(), Shape((from + to) * 0.5f, Quaternion::FromToRotation(Vector3::up(), along),
-                                                   {d, length * 0.5f, d})});
+            out.push_back({Mesh::Capsule().get(),
+                           Shape((from + to) * 0.5f, Quaternion::FromToRotation(Vector3::up(), along),
+                                 {d, length * 0.5f, d})});
         }
         CollectFrom(*child, out);
     }

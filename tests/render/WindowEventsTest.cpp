@@ -1,0 +1,92 @@
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <string>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "platform/core/Application.h"
+#include "platform/render/DebugLines.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace {
+class WindowEventsTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        // The X server's own mapping and focus events come first.
+        SDL_Delay(50);
+        Window::PumpEvents();
+    }
+
+    static void Push(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        e.window.windowID = SDL_GetWindowID(Window::handle());
+        SDL_PushEvent(&e);
+        Window::PumpEvents();
+    }
+};
+
+TEST_F(WindowEventsTest, LosingFocusPausesAndMutesUnlessTheGameRunsInTheBackground) {
+    struct Case {
+        bool runInBackground;
+        bool pausedWhenUnfocused;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        Application::runInBackground = c.runInBackground;
+        std::vector<bool> heard;
+        Window::ClearListeners();
+        Window::AddPauseListener([&](bool paused) { heard.push_back(paused); });
+        Push(SDL_WINDOWEVENT_FOCUS_LOST);
+        EXPECT_EQ(Window::paused(), c.pausedWhenUnfocused);
+        Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+        EXPECT_FALSE(Window::paused());
+        const std::vector<bool> expected =
+            c.pausedWhenUnfocused ? std::vector<bool>{true, false} : std::vector<bool>{};
+        EXPECT_EQ(heard, expected) << "runInBackground " << c.runInBackground;
+    }
+}
+
+TEST_F(WindowEventsTest, ClosingTheWindowQuitsAndListenersHearEveryEventInOrder) {
+    std::vector<std::string> heard;
+    Window::AddEventListener([&](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) heard.push_back("first");
+    });
+    Window::AddEventListener([&](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) heard.push_back("second");
+    });
+    EXPECT_FALSE(Application::quitRequested());
+    Push(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(WindowEventsTest, OverlaysDrawAfterTheWorldAndDebugLinesLastOneFrame) {
+    AddCamera("Main", {0, 0, 0}, {0, 0, 5});
+    AddBox("Box", {0, 0, 5}, Color::red());
+    std::vector<std::pair<int, int>> sizes;
+    // Paints the top-left corner magenta over whatever the world drew.
+    Renderer::AddOverlayDrawer([&](int w, int h) {
+        sizes.emplace_back(w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, h - 20, 20, 20);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    DebugLines::Add({-5, 1, 5}, {5, 1, 5}, Color::green());
+
+    const FrameCapture& first = RenderAndCapture();
+    EXPECT_EQ(first.Pixel(5, 5), (std::array<uint8_t, 4>{255, 0, 255, 255}));
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{kWidth, kHeight}}));
+    auto greenInColumn = [&](const FrameCapture& f) {
+        for (int y = 0; y < f.height; ++y)
+            if (Greenish(f.Pixel(10, y))) return true;
+        return false;
+    };
+    EXPECT_TRUE(greenInColumn(first));
+    EXPECT_FALSE(greenInColumn(RenderAndCapture()));
+}
+} // namespace
