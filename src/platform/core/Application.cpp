@@ -6,6 +6,10 @@ namespace {
 const bool registered = StaticState::Register([] { Application::Reset(); });
 }
 
+void Application::Quit() {
+    quitRequested_ = true;
+}
+
 void Application::OpenURL(const std::string& url) {
     opened_.push_back(url);
     if (urlHandler_) urlHandler_(url);

@@ -11,7 +11,8 @@ public:
     static inline int targetFrameRate = -1;
     static inline bool runInBackground = false;
 
-    static void Quit() { quitRequested_ = true; }
+    // Defined out of line so that every program using it links the reset of these fields.
+    static void Quit();
     static bool quitRequested() { return quitRequested_; }
     // Opens through the system's URL handler once the window installs one; always recorded.
     static void OpenURL(const std::string& url);

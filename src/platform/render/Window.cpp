@@ -71,7 +71,9 @@ bool Fail(std::string& error, const char* what) {
 bool Window::Open(const WindowConfig& config, std::string& error) {
     WindowState& s = S();
     if (s.window) Close();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // The video system stays up for the rest of the process once started: one display connection
+    // however often a window is opened again.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
@@ -91,6 +93,8 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     SDL_GL_MakeCurrent(s.window, s.context);
     GlGeneration::Advance();
     ReadDrawableSize();
+    // Whatever a previous window left in the queue is not this one's.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     s.focused = true;
     s.paused = false;
     return true;
@@ -103,11 +107,14 @@ void Window::Close() {
         GlGeneration::Advance();
     }
     if (s.window) SDL_DestroyWindow(s.window);
-    const bool wasOpen = s.window != nullptr;
     s.context = nullptr;
     s.window = nullptr;
     s.width = s.height = 0;
-    if (wasOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (s.paused) {
+        s.paused = false;
+        for (const auto& listener : s.pauseListeners)
+            listener(false);
+    }
 }
 
 bool Window::isOpen() {
