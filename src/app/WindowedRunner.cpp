@@ -1,6 +1,7 @@
 #include "app/WindowedRunner.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "app/EngineSetup.h"
 #include "platform/core/Application.h"
@@ -65,6 +66,12 @@ int WindowedRunner::Run(const WindowOptions& options) {
         std::fprintf(stderr, "webcity: no scene named \"%s\"\n", options.scene.c_str());
         return Finish(options, 2);
     }
+    try {
+        if (options.begin) options.begin();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "webcity: %s\n", e.what());
+        return Finish(options, 2);
+    }
     const bool screenshot = !options.screenshotPath.empty();
     // Without a frame count the last frame is not known in advance, so every frame is kept.
     Renderer::SetCaptureEveryFrame(screenshot && options.frames <= 0);
@@ -72,7 +79,11 @@ int WindowedRunner::Run(const WindowOptions& options) {
     const RunLimits limits{options.frames, options.seconds, clock.Now()};
     int vSync = -1;
     int framesRun = 0;
-    while (!Application::quitRequested() && !limits.Reached(framesRun, clock.Now())) {
+    auto finished = [&] {
+        return Application::quitRequested() || limits.Reached(framesRun, clock.Now()) ||
+               (options.finished && options.finished());
+    };
+    while (!finished()) {
         Window::PumpEvents();
         if (Application::quitRequested()) break;
         if (Window::paused()) {
@@ -84,6 +95,7 @@ int WindowedRunner::Run(const WindowOptions& options) {
         const double frameStart = clock.Now();
         FrameLoop::RunFrame();
         ++framesRun;
+        if (options.afterFrame) options.afterFrame();
         PaceFrame(clock, frameStart);
     }
     return Finish(options, 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 struct WindowOptions {
@@ -12,6 +13,14 @@ struct WindowOptions {
     // Stop after this many frames or seconds of real time; 0 runs until the window closes.
     int frames = 0;
     double seconds = 0;
+
+    // Hooks of the launcher's run session, all optional. `begin` runs once the window, the real
+    // clock and the engine setup are up, after `scene` (when given) has loaded; an exception from
+    // it ends the run with its message and status 2. `afterFrame` runs after every frame; `finished` can end
+    // the run early.
+    std::function<void()> begin;
+    std::function<void()> afterFrame;
+    std::function<bool()> finished;
 };
 
 // Runs the game in a window on the real clock until it is closed, quits, or reaches its limit.

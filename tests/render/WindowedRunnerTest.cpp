@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -9,6 +10,7 @@
 #include "XvfbServer.h"
 #include "app/WindowedRunner.h"
 #include "content/demo/DemoScene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/Window.h"
 
 namespace {
@@ -48,6 +50,26 @@ TEST_F(WindowedRunnerTest, RunsTheFramesAskedAndWritesTheLastOneAsPng) {
         varied = pixels[i] != pixels[0] || pixels[i + 1] != pixels[1] || pixels[i + 2] != pixels[2];
     EXPECT_TRUE(varied);
     stbi_image_free(pixels);
+}
+
+TEST_F(WindowedRunnerTest, SessionHooksStartFollowAndEndTheRun) {
+    WindowOptions options;
+    options.screenshotPath = (dir / "ended.png").string();
+    int begun = 0, frames = 0;
+    options.begin = [&] {
+        ++begun;
+        ASSERT_TRUE(SceneManager::LoadNow(DemoScene::kName));
+    };
+    options.afterFrame = [&] { ++frames; };
+    options.finished = [&] { return frames == 4; };
+    EXPECT_EQ(WindowedRunner::Run(options), 0);
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(frames, 4);
+    EXPECT_TRUE(std::filesystem::exists(options.screenshotPath))
+        << "an open-ended run still leaves its last frame";
+
+    options.begin = [] { throw std::runtime_error("script.json: line 3: expected a key name"); };
+    EXPECT_EQ(WindowedRunner::Run(options), 2);
 }
 
 TEST_F(WindowedRunnerTest, FailuresExitWithAStatusAndLeaveNoFile) {
