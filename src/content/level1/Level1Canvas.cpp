@@ -1,0 +1,184 @@
+#include "content/level1/Level1Canvas.h"
+
+#include <cmath>
+#include <string>
+
+#include "missions/Ok.h"
+#include "missions/UIManager.h"
+#include "missions/YouloseAd.h"
+#include "missions/YouwonAd.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+
+namespace {
+const Color PanelColor{0.06f, 0.08f, 0.12f, 0.88f};
+const Color ButtonColor{0.92f, 0.76f, 0.18f, 1};
+const Color BarBack{0.1f, 0.1f, 0.1f, 0.7f};
+
+GameObject* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<RectTransform>()->Place(anchor, position, size);
+    return go;
+}
+
+Text* Label(const std::string& name, GameObject* parent, const std::string& value, int fontSize,
+            Text::Anchor alignment = Text::Anchor::MiddleCenter) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<RectTransform>()->Stretch(8);
+    Text* text = go->AddComponent<Text>();
+    text->text = value;
+    text->fontSize = fontSize;
+    text->alignment = alignment;
+    return text;
+}
+
+// A full panel in the middle of the screen with a title; starts hidden.
+GameObject* Panel(const std::string& name, GameObject* canvas, const std::string& title, Vector2 size) {
+    GameObject* panel = Element(name, canvas, {0.5f, 0.5f}, {0, 0}, size);
+    panel->AddComponent<Image>()->color = PanelColor;
+    GameObject* heading = Element("Title", panel, {0.5f, 1}, {0, -20}, {size.x - 40, 70});
+    Label("Label", heading, title, 40);
+    panel->SetActive(false);
+    return panel;
+}
+
+GameObject* ButtonTo(const std::string& name, GameObject* parent, const std::string& caption, Vector2 anchor,
+                     Vector2 position, const Ref<GameObject>& target, const std::string& operation) {
+    GameObject* go = Element(name, parent, anchor, position, {220, 64});
+    go->AddComponent<Image>()->color = ButtonColor;
+    go->AddComponent<Button>()->onClick.AddListener([target, operation] {
+        if (target) target->SendEvent(operation);
+    });
+    Label("Label", go, caption, 26)->color = Color::black();
+    return go;
+}
+
+Image* Bar(const std::string& name, GameObject* parent, Vector2 position, const Color& fill, float amount) {
+    GameObject* back = Element(name + "Back", parent, {0, 1}, position, {300, 22});
+    back->AddComponent<Image>()->color = BarBack;
+    GameObject* bar = GameObject::Create(name, back);
+    bar->AddComponent<RectTransform>()->Stretch(2);
+    Image* image = bar->AddComponent<Image>();
+    image->color = fill;
+    image->type = Image::Type::Filled;
+    image->fillMethod = Image::FillMethod::Horizontal;
+    image->raycastTarget = false;
+    image->SetFillAmount(amount);
+    return image;
+}
+
+// A five-pointed star on a transparent square.
+std::shared_ptr<const Sprite> StarSprite() {
+    if (auto found = Sprite::Find("WantedStar")) return found;
+    auto star = Sprite::Procedural("WantedStar", 64, 64, [](float u, float v) {
+        const float x = u * 2 - 1, y = v * 2 - 1;
+        const float r = std::sqrt(x * x + y * y);
+        const float angle = std::atan2(x, y);
+        const float sector = 2 * 3.14159265f / 5;
+        const float a = std::fmod(std::fabs(angle) + sector / 2, sector) - sector / 2;
+        // Radius of the star's outline at this angle: 1 at the points, 0.45 between them.
+        const float edge = 0.45f + 0.55f * std::pow(std::cos(a * 2.5f), 8.0f);
+        return r <= edge * 0.95f ? Color{1, 0.85f, 0.1f, 1} : Color::clear();
+    });
+    Sprite::Register(star);
+    return star;
+}
+
+void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas::Panels& out) {
+    GameObject* score = Element("ScoreBox", canvas, {0, 1}, {20, -20}, {300, 44});
+    out.ScoreText = Label("ScoreText", score, "0", 32, Text::Anchor::MiddleLeft);
+    out.Healthbar = Bar("Healthbar", canvas, {20, -74}, Color{0.85f, 0.15f, 0.15f, 1}, 1);
+    out.HealthText = Label("HealthText", out.Healthbar->gameObject(), "", 16);
+    out.stamina = Bar("stamina", canvas, {20, -104}, Color{0.2f, 0.7f, 0.95f, 1}, 1);
+
+    GameObject* wanted = Element("Wanted", canvas, {1, 1}, {-20, -20}, {300, 90});
+    GameObject* barBack = Element("enemyimageBack", wanted, {0.5f, 0}, {0, 0}, {300, 18});
+    barBack->AddComponent<Image>()->color = BarBack;
+    GameObject* bar = GameObject::Create("enemyimage", barBack);
+    bar->AddComponent<RectTransform>()->Stretch(2);
+    out.enemyimage = bar->AddComponent<Image>();
+    out.enemyimage->color = Color{0.2f, 0.45f, 1, 1};
+    out.enemyimage->type = Image::Type::Filled;
+    out.enemyimage->SetFillAmount(0);
+    for (int i = 0; i < 5; ++i) {
+        GameObject* star = Element("stars" + std::to_string(i), wanted, {0, 1},
+                                   {static_cast<float>(i) * 60 + 4, 0}, {52, 52});
+        Image* image = star->AddComponent<Image>();
+        image->sprite = StarSprite();
+        image->raycastTarget = false;
+        star->SetActive(false);
+        out.stars[static_cast<size_t>(i)] = star;
+    }
+
+    out.PauseButton = ButtonTo("PauseButton", canvas, "Pause", {0.5f, 1}, {0, -20}, director, "GamePuase");
+}
+
+void BuildDialogue(GameObject* canvas, Level1Canvas::Panels& out) {
+    out.Diloguebox = Element("Diloguebox", canvas, {0.5f, 0}, {0, 40}, {900, 150});
+    out.Diloguebox->AddComponent<Image>()->color = PanelColor;
+    GameObject* textArea = Element("TextArea", out.Diloguebox, {0, 0.5f}, {20, 0}, {700, 130});
+    out.DilogueText = Label("DilogueText", textArea, "", 26, Text::Anchor::MiddleLeft);
+    GameObject* ok = Element("Ok", out.Diloguebox, {1, 0.5f}, {-20, 0}, {130, 64});
+    ok->AddComponent<Image>()->color = ButtonColor;
+    Ok* close = ok->AddComponent<Ok>();
+    close->Panel = out.Diloguebox;
+    ok->AddComponent<Button>()->onClick.AddListener([close = Ref<Ok>(close)] {
+        if (close) close->Off();
+    });
+    Label("Label", ok, "OK", 26)->color = Color::black();
+    out.Diloguebox->SetActive(false);
+}
+
+void BuildPanels(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas::Panels& out) {
+    out.Pausepanel = Panel("Pausepanel", canvas, "Paused", {520, 420});
+    ButtonTo("Resume", out.Pausepanel, "Resume", {0.5f, 0.5f}, {0, 40}, director, "GameResume");
+    ButtonTo("Restart", out.Pausepanel, "Restart", {0.5f, 0.5f}, {0, -40}, director, "Restart");
+    ButtonTo("Main menu", out.Pausepanel, "Main menu", {0.5f, 0.5f}, {0, -120}, director, "MainMenu");
+
+    out.gunbox = Panel("gunbox", canvas, "Get a weapon?", {620, 320});
+    Label("Question", Element("QuestionBox", out.gunbox, {0.5f, 0.5f}, {0, 20}, {560, 60}),
+          "Visit the weapon shop now?", 26);
+    ButtonTo("Yes", out.gunbox, "Yes", {0.5f, 0}, {-130, 40}, director, "Yesselection");
+    ButtonTo("No", out.gunbox, "No", {0.5f, 0}, {130, 40}, director, "No");
+
+    out.Youwon = Panel("Youwon", canvas, "Mission complete", {620, 440});
+    out.Youwon->AddComponent<YouwonAd>();
+    ButtonTo("Next", out.Youwon, "Next", {0.5f, 0.5f}, {0, 40}, director, "Next");
+    ButtonTo("Restart", out.Youwon, "Restart", {0.5f, 0.5f}, {0, -40}, director, "Restart");
+    ButtonTo("Main menu", out.Youwon, "Main menu", {0.5f, 0.5f}, {0, -120}, director, "MainMenu");
+
+    out.youlose = Panel("youlose", canvas, "Mission failed", {620, 380});
+    out.youlose->AddComponent<YouloseAd>();
+    ButtonTo("Restart", out.youlose, "Restart", {0.5f, 0.5f}, {0, 20}, director, "Restart");
+    ButtonTo("Main menu", out.youlose, "Main menu", {0.5f, 0.5f}, {0, -60}, director, "MainMenu");
+}
+} // namespace
+
+Level1Canvas::Panels Level1Canvas::Build(UIManager& director) {
+    Panels out;
+    out.canvas = GameObject::Create("Canvas");
+    out.canvas->AddComponent<RectTransform>();
+    out.canvas->AddComponent<Canvas>();
+    const Ref<GameObject> target(director.gameObject());
+    BuildHud(out.canvas, target, out);
+    BuildDialogue(out.canvas, out);
+    BuildPanels(out.canvas, target, out);
+
+    director.gunbox = out.gunbox;
+    director.Diloguebox = out.Diloguebox;
+    director.DilogueText = out.DilogueText;
+    director.Pausepanel = out.Pausepanel;
+    director.enemyimage = out.enemyimage;
+    director.Youwon = out.Youwon;
+    director.stars.clear();
+    for (GameObject* star : out.stars)
+        director.stars.emplace_back(star);
+    return out;
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "content/level1/Level1Canvas.h"
+#include "missions/ProgressKeys.h"
+#include "missions/UIManager.h"
+#include "platform/core/ConstructionScope.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+// The in-level canvas on a bare director: what each on-screen button does when pressed, the way a
+// script's press action or a click reaches it.
+class Level1CanvasTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        PlayerPrefs::DeleteAll();
+        SceneManager::Register("MainMenu", 0, [](Scene&) {});
+        SceneManager::Register("Level1", 1, [this](Scene&) { Build(); });
+        SceneManager::Register("Weapon selection 1", 3, [](Scene&) {});
+        SceneManager::LoadNow("Level1");
+    }
+    void Build() {
+        director = GameObject::Create("UIManager")->AddComponent<UIManager>();
+        panels = Level1Canvas::Build(*director);
+    }
+    static void Press(GameObject* panel, const char* button) {
+        GameObject* target = panel->transform()->Find(button)->gameObject();
+        ASSERT_TRUE(target->SendEvent("Click")) << button;
+    }
+    static std::string ActiveScene() { return SceneManager::GetActiveScene().name(); }
+
+    UIManager* director = nullptr;
+    Level1Canvas::Panels panels;
+};
+} // namespace
+
+TEST_F(Level1CanvasTest, StartsWithEveryPanelHiddenAndAnEmptyWantedLevel) {
+    for (GameObject* panel :
+         {panels.Diloguebox, panels.Pausepanel, panels.gunbox, panels.Youwon, panels.youlose})
+        EXPECT_FALSE(panel->activeSelf()) << panel->name;
+    for (GameObject* star : panels.stars)
+        EXPECT_FALSE(star->activeSelf());
+    EXPECT_EQ(panels.enemyimage->fillAmount(), 0.0f);
+    EXPECT_EQ(director->Diloguebox.get(), panels.Diloguebox);
+    EXPECT_EQ(director->DilogueText.get(), panels.DilogueText);
+    EXPECT_EQ(director->enemyimage.get(), panels.enemyimage);
+    EXPECT_EQ(director->stars.size(), 5u);
+}
+
+TEST_F(Level1CanvasTest, PauseAndResumeButtons) {
+    Press(panels.canvas, "PauseButton");
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_TRUE(panels.Pausepanel->activeSelf());
+    Press(panels.Pausepanel, "Resume");
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_FALSE(panels.Pausepanel->activeSelf());
+}
+
+TEST_F(Level1CanvasTest, PanelButtonsLoadTheirScenes) {
+    const auto pressAndRun = [&](GameObject* panel, const char* button) {
+        panel->SetActive(true);
+        Press(panel, button);
+        RunFrames(1);
+    };
+    pressAndRun(panels.Youwon, "Next");
+    EXPECT_EQ(ActiveScene(), "Level1");
+    EXPECT_EQ(PlayerPrefs::GetInt(ProgressKeys::Levels), 1)
+        << "showing the win panel stored the next mission";
+    pressAndRun(panels.youlose, "Restart");
+    EXPECT_EQ(ActiveScene(), "Level1");
+    pressAndRun(panels.gunbox, "Yes");
+    EXPECT_EQ(ActiveScene(), "Weapon selection 1");
+    SceneManager::LoadNow("Level1");
+    pressAndRun(panels.youlose, "Main menu");
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+}
+
+TEST_F(Level1CanvasTest, DialogueOkAndWeaponNoCloseTheirPanels) {
+    director->DilogueBoxon("Go");
+    EXPECT_EQ(panels.DilogueText->text, "Go");
+    Press(panels.Diloguebox, "Ok");
+    EXPECT_FALSE(panels.Diloguebox->activeSelf());
+
+    panels.gunbox->SetActive(true);
+    Time::timeScale = 0;
+    Press(panels.gunbox, "No");
+    EXPECT_FALSE(panels.gunbox->activeSelf());
+    EXPECT_EQ(Time::timeScale, 1.0f);
+}
