@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
@@ -27,4 +28,5 @@ void EngineSetup::Install(Mode mode) {
         Animation::UpdateAll();
     };
     if (mode == Mode::Windowed) hooks.render = Renderer::RenderFrame;
+    if (mode == Mode::Windowed) Window::AddPauseListener(AudioSystem::SetPaused);
 }

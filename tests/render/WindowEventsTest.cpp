@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
@@ -34,15 +35,17 @@ TEST_F(WindowEventsTest, LosingFocusPausesAndMutesUnlessTheGameRunsInTheBackgrou
         bool runInBackground;
         bool pausedWhenUnfocused;
     };
+    std::vector<bool> heard;
+    Window::AddPauseListener([&](bool paused) { heard.push_back(paused); });
     for (const Case c : {Case{false, true}, Case{true, false}}) {
         Application::runInBackground = c.runInBackground;
-        std::vector<bool> heard;
-        Window::ClearListeners();
-        Window::AddPauseListener([&](bool paused) { heard.push_back(paused); });
+        heard.clear();
         Push(SDL_WINDOWEVENT_FOCUS_LOST);
         EXPECT_EQ(Window::paused(), c.pausedWhenUnfocused);
+        EXPECT_EQ(AudioSystem::paused(), c.pausedWhenUnfocused);
         Push(SDL_WINDOWEVENT_FOCUS_GAINED);
         EXPECT_FALSE(Window::paused());
+        EXPECT_FALSE(AudioSystem::paused());
         const std::vector<bool> expected =
             c.pausedWhenUnfocused ? std::vector<bool>{true, false} : std::vector<bool>{};
         EXPECT_EQ(heard, expected) << "runInBackground " << c.runInBackground;
