@@ -66,6 +66,17 @@ TEST_F(WindowEventsTest, ClosingTheWindowQuitsAndListenersHearEveryEventInOrder)
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
 }
 
+TEST_F(WindowEventsTest, AResizedWindowRendersAtItsNewSize) {
+    AddCamera("Main", {0, 0, 0}, {0, 0, 5});
+    AddBox("Box", {0, 0, 5}, Color::red());
+    SDL_SetWindowSize(Window::handle(), 200, 150);
+    Window::PumpEvents();
+    const FrameCapture& frame = RenderAndCapture();
+    EXPECT_EQ(frame.width, 200);
+    EXPECT_EQ(frame.height, 150);
+    EXPECT_TRUE(Reddish(frame.Pixel(100, 75))) << "the view stays centred on the box";
+}
+
 TEST_F(WindowEventsTest, OverlaysDrawAfterTheWorldAndDebugLinesLastOneFrame) {
     AddCamera("Main", {0, 0, 0}, {0, 0, 5});
     AddBox("Box", {0, 0, 5}, Color::red());
