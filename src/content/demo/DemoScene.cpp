@@ -30,9 +30,10 @@ GameObject* Shape(const char* name, std::shared_ptr<const Mesh> mesh, const Mate
 
 void BuildWorld() {
     const Color grass{0.36f, 0.55f, 0.30f, 1};
+    // Wide enough to meet the fog, in 2 m squares.
     Shape("Ground", Mesh::Plane(),
-          Material(grass, TexturePattern::Checker, Color{0.31f, 0.49f, 0.26f, 1}, {10, 10}), Vector3::zero(),
-          {4, 1, 4});
+          Material(grass, TexturePattern::Checker, Color{0.31f, 0.49f, 0.26f, 1}, {100, 100}),
+          Vector3::zero(), {20, 1, 20});
     Shape("RedBox", Mesh::Box(), Material(Color{0.85f, 0.12f, 0.10f, 1}), {-2.2f, 0.75f, 4.0f},
           {1.5f, 1.5f, 1.5f});
     Shape(
@@ -81,13 +82,14 @@ void BuildCameraAndLight() {
     cam->tag = "MainCamera";
     cam->transform()->SetPosition({0, 3.2f, -4.5f});
     cam->transform()->LookAt(Vector3{0, 0.8f, 6.0f});
-    cam->AddComponent<Camera>();
+    const Camera* camera = cam->AddComponent<Camera>();
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
     sun->AddComponent<Light>();
     RenderSettings::fog = true;
-    RenderSettings::fogDensity = 0.012f;
+    RenderSettings::fogDensity = 0.015f;
+    RenderSettings::fogColor = camera->backgroundColor;
 }
 
 GameObject* UiElement(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {

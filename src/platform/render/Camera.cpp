@@ -17,8 +17,9 @@ struct Cameras {
     unsigned long enableCount = 0;
 };
 Cameras& C() {
-    static Cameras c;
-    return c;
+    // Never destroyed: scenes torn down at exit still unregister their cameras.
+    static Cameras* c = new Cameras;
+    return *c;
 }
 } // namespace
 

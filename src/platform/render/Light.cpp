@@ -9,8 +9,9 @@ struct Lights {
     unsigned long enableCount = 0;
 };
 Lights& L() {
-    static Lights l;
-    return l;
+    // Never destroyed: scenes torn down at exit still unregister their lights.
+    static Lights* l = new Lights;
+    return *l;
 }
 } // namespace
 

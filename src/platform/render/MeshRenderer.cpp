@@ -5,8 +5,9 @@
 
 namespace {
 LiveList<MeshRenderer>& List() {
-    static LiveList<MeshRenderer> list;
-    return list;
+    // Never destroyed: scenes torn down at exit still unregister their renderers.
+    static auto* list = new LiveList<MeshRenderer>;
+    return *list;
 }
 } // namespace
 

@@ -11,8 +11,9 @@
 
 namespace {
 LiveList<SkeletonRenderer>& List() {
-    static LiveList<SkeletonRenderer> list;
-    return list;
+    // Never destroyed: scenes torn down at exit still unregister their renderers.
+    static auto* list = new LiveList<SkeletonRenderer>;
+    return *list;
 }
 
 Transform* FindDescendant(Transform& t, std::string_view name) {
