@@ -60,20 +60,6 @@ GameObject* ButtonTo(const std::string& name, GameObject* parent, const std::str
     return go;
 }
 
-Image* Bar(const std::string& name, GameObject* parent, Vector2 position, const Color& fill, float amount) {
-    GameObject* back = Element(name + "Back", parent, {0, 1}, position, {300, 22});
-    back->AddComponent<Image>()->color = BarBack;
-    GameObject* bar = GameObject::Create(name, back);
-    bar->AddComponent<RectTransform>()->Stretch(2);
-    Image* image = bar->AddComponent<Image>();
-    image->color = fill;
-    image->type = Image::Type::Filled;
-    image->fillMethod = Image::FillMethod::Horizontal;
-    image->raycastTarget = false;
-    image->SetFillAmount(amount);
-    return image;
-}
-
 // A five-pointed star on a transparent square.
 std::shared_ptr<const Sprite> StarSprite() {
     if (auto found = Sprite::Find("WantedStar")) return found;
@@ -92,11 +78,9 @@ std::shared_ptr<const Sprite> StarSprite() {
 }
 
 void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas::Panels& out) {
-    GameObject* score = Element("ScoreBox", canvas, {0, 1}, {20, -20}, {300, 44});
+    // Below the hero's health and stamina bars.
+    GameObject* score = Element("ScoreBox", canvas, {0, 1}, {24, -84}, {300, 44});
     out.ScoreText = Label("ScoreText", score, "0", 32, Text::Anchor::MiddleLeft);
-    out.Healthbar = Bar("Healthbar", canvas, {20, -74}, Color{0.85f, 0.15f, 0.15f, 1}, 1);
-    out.HealthText = Label("HealthText", out.Healthbar->gameObject(), "", 16);
-    out.stamina = Bar("stamina", canvas, {20, -104}, Color{0.2f, 0.7f, 0.95f, 1}, 1);
 
     GameObject* wanted = Element("Wanted", canvas, {1, 1}, {-20, -20}, {300, 90});
     GameObject* barBack = Element("enemyimageBack", wanted, {0.5f, 0}, {0, 0}, {300, 18});
