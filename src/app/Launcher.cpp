@@ -1,8 +1,142 @@
 #include "app/Launcher.h"
 
-#include <cstdio>
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
 
-int Launcher::Main(int, char**) {
-    std::fprintf(stderr, "webcity: not built yet\n");
-    return 2;
+#include "app/LaunchOptions.h"
+#include "app/RunSession.h"
+#include "platform/core/SceneManager.h"
+
+namespace {
+constexpr int badUsage = 2;
+constexpr const char* defaultScene = "MainMenu";
+
+// Thrown for a problem found before the run starts; the message names it.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string SceneList() {
+    std::string out;
+    for (const std::string& name : SceneManager::Names())
+        out += (out.empty() ? "" : ", ") + ("\"" + name + "\"");
+    return out;
+}
+
+std::string ChooseScene(const std::string& requested) {
+    const bool none = SceneManager::Names().empty();
+    if (!requested.empty() && !SceneManager::Has(requested))
+        throw UsageError("no scene named \"" + requested + "\" (" +
+                         (none ? std::string("no scenes are registered") : "the scenes are " + SceneList()) +
+                         ")");
+    if (none) throw UsageError("no scenes are registered; there is nothing to run");
+    if (requested.empty())
+        return SceneManager::Has(defaultScene) ? defaultScene : SceneManager::Names().front();
+    return requested;
+}
+
+// Checks a number's text before CLI11 converts it, so the message says what was expected.
+template <class T> CLI::Validator NumberAtLeast(T least, const std::string& expected) {
+    return CLI::Validator(
+        [least, expected](std::string& text) -> std::string {
+            T value{};
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec != std::errc() || ptr != end || value < least)
+                return "expected " + expected + ", not \"" + text + "\"";
+            return {};
+        },
+        expected);
+}
+
+std::vector<ObjectSelector> ParseSelectors(const std::vector<std::string>& texts) {
+    std::vector<ObjectSelector> out;
+    for (const std::string& text : texts) {
+        std::string error;
+        auto s = ObjectSelector::Parse(text, error);
+        if (!s) throw UsageError("--trace: \"" + text + "\": " + error);
+        out.push_back(*s);
+    }
+    return out;
+}
+
+// Nullopt after --help (printed on `out`); throws UsageError for anything malformed.
+std::optional<LaunchOptions> ParseOptions(const std::vector<std::string>& args, std::FILE* out) {
+    CLI::App app("webcity: a third-person action game in an open city", "webcity");
+    LaunchOptions o;
+    int level = 0, frames = 0;
+    double seconds = 0;
+    uint32_t seed = 0;
+    std::vector<std::string> trace;
+    app.add_option("--scene", o.scene, "start in this scene (default \"MainMenu\")");
+    const auto count = NumberAtLeast(0, "a whole number, 0 or more");
+    const auto size = NumberAtLeast(1, "a whole number of pixels, 1 or more");
+    auto* levelOpt =
+        app.add_option("--level", level, "store this level index before the scene starts")->check(count);
+    app.add_flag("--headless", o.headless, "no window: a fixed frame time of 0.02 s");
+    auto* framesOpt = app.add_option("--frames", frames, "stop after this many frames")->check(count);
+    auto* secondsOpt = app.add_option("--seconds", seconds, "stop after this many seconds")
+                           ->check(NumberAtLeast(1e-9, "a number of seconds above 0"))
+                           ->excludes(framesOpt);
+    auto* seedOpt = app.add_option("--seed", seed, "seed of the random generator")
+                        ->check(NumberAtLeast(0u, "a whole number from 0 to 4294967295"));
+    app.add_option("--script", o.scriptPath, "timed input actions (a JSON array)");
+    app.add_flag("--bot", o.bot, "the current mission plays itself");
+    app.add_option("--trace", trace, "objects to trace each frame: names or tag:TAG")->delimiter(',');
+    app.add_option("--data-dir", o.dataDir, "where saved data lives");
+    app.add_option("--screenshot", o.screenshotPath, "PNG of the last frame of a windowed run");
+    app.add_flag("--fullscreen", o.fullscreen, "fullscreen window");
+    app.add_option("--width", o.width, "window width")->check(size);
+    app.add_option("--height", o.height, "window height")->check(size);
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), out);
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        throw UsageError(OneLine(e.what()));
+    }
+    if (levelOpt->count()) o.level = level;
+    if (framesOpt->count()) o.frames = frames;
+    if (secondsOpt->count()) o.seconds = seconds;
+    if (seedOpt->count()) o.seed = seed;
+    o.trace = ParseSelectors(trace);
+    if (o.headless && !o.screenshotPath.empty())
+        throw UsageError("--screenshot needs a window; it cannot be used with --headless");
+    return o;
+}
+
+// The windowed runner's call point: WindowedRunner::Run(options) goes here once it is built.
+int RunWindowed(const LaunchOptions&, std::FILE* err) {
+    std::fputs("webcity: windowed mode is not built yet; run with --headless\n", err);
+    return badUsage;
+}
+} // namespace
+
+int Launcher::Main(int argc, char** argv) {
+    return Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), stdout, stderr);
+}
+
+int Launcher::Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    try {
+        auto options = ParseOptions(args, out);
+        if (!options) return 0;
+        options->scene = ChooseScene(options->scene);
+        if (!options->headless) return RunWindowed(*options, err);
+        return RunSession::RunHeadless(*options, out, err);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(err, "webcity: %s\n", e.what());
+        return badUsage;
+    }
 }

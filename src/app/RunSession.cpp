@@ -1,0 +1,174 @@
+#include "app/RunSession.h"
+
+#include <csignal>
+#include <stdexcept>
+
+#include "app/EngineSetup.h"
+#include "app/JsonWriter.h"
+#include "app/TraceWriter.h"
+#include "platform/core/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Debug.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/ManualClock.h"
+#include "platform/core/Random.h"
+#include "platform/core/RunOutcome.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+// Progress keys the summary reports.
+constexpr const char* levelKey = "Levels";
+constexpr const char* scoreKey = "CurScore";
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+// Ctrl-C and SIGTERM end a headless run after the current frame, with its summary and its data.
+class InterruptGuard {
+public:
+    InterruptGuard() {
+        interrupted = 0;
+        previousInt_ = std::signal(SIGINT, OnInterrupt);
+        previousTerm_ = std::signal(SIGTERM, OnInterrupt);
+    }
+    ~InterruptGuard() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    void (*previousInt_)(int);
+    void (*previousTerm_)(int);
+};
+
+class ClockGuard {
+public:
+    explicit ClockGuard(Clock& clock) : previous_(Clock::Current()) { Clock::Install(&clock); }
+    ~ClockGuard() { Clock::Install(&previous_); }
+    ClockGuard(const ClockGuard&) = delete;
+    ClockGuard& operator=(const ClockGuard&) = delete;
+
+private:
+    Clock& previous_;
+};
+} // namespace
+
+struct RunSession::ScriptRun {
+    InputScript script;
+    double start = 0;
+    bool running = false;
+};
+
+RunSession::RunSession(LaunchOptions options, std::FILE* out, std::FILE* err)
+    : options_(std::move(options)), out_(out), err_(err) {}
+
+RunSession::~RunSession() {
+    Debug::SetSink(nullptr);
+    if (script_) script_->running = false;
+    if (prefsOpen_) PlayerPrefs::Close();
+}
+
+void RunSession::Prepare() {
+    const std::string dataDir = options_.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : options_.dataDir;
+    std::string error;
+    if (!PlayerPrefs::Open(dataDir, &error)) throw std::runtime_error(error);
+    prefsOpen_ = true;
+    Input::SetBindings(InputBindings::Load());
+    if (options_.seed) Random::InitState(*options_.seed);
+    if (!options_.scriptPath.empty())
+        script_ = std::make_shared<ScriptRun>(ScriptRun{InputScript::Load(options_.scriptPath)});
+    if (options_.level) PlayerPrefs::SetInt(levelKey, *options_.level);
+    if (!options_.trace.empty()) trace_ = std::make_unique<TraceWriter>(options_.trace, out_);
+    RouteLog();
+    if (options_.bot)
+        std::fprintf(err_, "webcity: no bot is registered for scene \"%s\"; running without one\n",
+                     options_.scene.c_str());
+}
+
+void RunSession::RouteLog() {
+    if (trace_) {
+        Debug::SetSink(
+            [trace = trace_.get()](std::string_view line) { trace->WriteLog(Time::frameCount(), line); });
+    } else {
+        Debug::SetSink([err = err_](std::string_view line) {
+            std::fprintf(err, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
+    }
+}
+
+void RunSession::Begin() {
+    if (!SceneManager::LoadNow(options_.scene))
+        throw std::runtime_error("no scene named \"" + options_.scene + "\"");
+    start_ = Clock::Current().Now();
+    if (script_) {
+        script_->start = start_;
+        script_->running = true;
+        // Owned jointly, so a pump left behind by an ended run reads nothing freed and does nothing.
+        Input::AddPump([run = script_] {
+            if (run->running) run->script.ApplyDue(Clock::Current().Now() - run->start);
+        });
+    }
+}
+
+void RunSession::AfterFrame() {
+    ++framesRun_;
+    if (trace_) trace_->WriteFrame(Time::frameCount(), Time::unscaledTimeAsDouble());
+    std::fflush(out_);
+}
+
+bool RunSession::LimitReached() const {
+    if (options_.frames) return framesRun_ >= *options_.frames;
+    if (options_.seconds) return Clock::Current().Now() - start_ >= *options_.seconds - 1e-9;
+    return false;
+}
+
+void RunSession::WriteSummary() {
+    std::string line;
+    JsonWriter json(line);
+    json.BeginObject();
+    json.Key("summary");
+    json.BeginObject();
+    json.Key("scene");
+    json.String(SceneManager::GetActiveScene().name());
+    json.Key("level");
+    json.Int(PlayerPrefs::GetInt(levelKey));
+    json.Key("score");
+    json.Int(PlayerPrefs::GetInt(scoreKey));
+    json.Key("timeScale");
+    json.Number(Time::timeScale);
+    json.Key("frames");
+    json.Int(framesRun_);
+    json.Key("outcome");
+    json.String(RunOutcome::Get());
+    json.EndObject();
+    json.EndObject();
+    line += '\n';
+    std::fputs(line.c_str(), out_);
+    std::fflush(out_);
+}
+
+int RunSession::RunHeadless(const LaunchOptions& options, std::FILE* out, std::FILE* err) {
+    ManualClock clock(headlessFrameTime);
+    ClockGuard clockGuard(clock);
+    EngineSetup::Install(EngineSetup::Mode::Headless);
+    RunSession session(options, out, err);
+    session.Prepare();
+    session.Begin();
+    InterruptGuard interruptGuard;
+    while (!session.LimitReached() && !Application::quitRequested() && !interrupted) {
+        FrameLoop::RunFrame();
+        session.AfterFrame();
+    }
+    session.WriteSummary();
+    return 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+
+#include "app/LaunchOptions.h"
+
+class TraceWriter;
+class InputScript;
+
+// One run of the game: before the first frame the preferences store, the bindings, the seed, the
+// level index, the script and the log are set up; after every frame the trace is written; at the
+// end the summary. A headless run drives the frames itself on a manual clock.
+class RunSession {
+public:
+    static constexpr double headlessFrameTime = 0.02;
+
+    RunSession(LaunchOptions options, std::FILE* out, std::FILE* err);
+    ~RunSession();
+    RunSession(const RunSession&) = delete;
+    RunSession& operator=(const RunSession&) = delete;
+
+    // Throws std::runtime_error naming the problem (data folder, script). Call once the run's
+    // clock and engine setup are installed.
+    void Prepare();
+    // Loads the scene and starts the run's time; the script counts from here.
+    void Begin();
+    void AfterFrame();
+    bool LimitReached() const;
+    void WriteSummary();
+    int framesRun() const { return framesRun_; }
+
+    // Frames on a manual clock until a limit, a quit or an interrupt; then the summary. The
+    // scene in `options` must be registered. Throws as Prepare does.
+    static int RunHeadless(const LaunchOptions& options, std::FILE* out, std::FILE* err);
+
+private:
+    struct ScriptRun;
+    void RouteLog();
+
+    LaunchOptions options_;
+    std::FILE* out_;
+    std::FILE* err_;
+    std::unique_ptr<TraceWriter> trace_;
+    std::shared_ptr<ScriptRun> script_;
+    bool prefsOpen_ = false;
+    double start_ = 0;
+    int framesRun_ = 0;
+};
