@@ -7,6 +7,7 @@
 
 #include "app/LaunchOptions.h"
 #include "app/RunSession.h"
+#include "content/ContentScenes.h"
 #include "platform/core/SceneManager.h"
 
 namespace {
@@ -117,14 +118,10 @@ std::optional<LaunchOptions> ParseOptions(const std::vector<std::string>& args, 
     return o;
 }
 
-// The windowed runner's call point: WindowedRunner::Run(options) goes here once it is built.
-int RunWindowed(const LaunchOptions&, std::FILE* err) {
-    std::fputs("webcity: windowed mode is not built yet; run with --headless\n", err);
-    return badUsage;
-}
 } // namespace
 
 int Launcher::Main(int argc, char** argv) {
+    ContentScenes::RegisterAll();
     return Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), stdout, stderr);
 }
 
@@ -133,7 +130,7 @@ int Launcher::Run(const std::vector<std::string>& args, std::FILE* out, std::FIL
         auto options = ParseOptions(args, out);
         if (!options) return 0;
         options->scene = ChooseScene(options->scene);
-        if (!options->headless) return RunWindowed(*options, err);
+        if (!options->headless) return RunSession::RunWindowed(*options, out, err);
         return RunSession::RunHeadless(*options, out, err);
     } catch (const std::runtime_error& e) {
         std::fprintf(err, "webcity: %s\n", e.what());

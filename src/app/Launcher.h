@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-// Parses the command line and runs the game headless or in a window. Scenes must be registered
-// before it runs.
+// Parses the command line and runs the game headless or in a window.
 class Launcher {
 public:
+    // Registers the game's scenes, then runs with the process's arguments and streams.
     static int Main(int argc, char** argv);
-    // `args` without the program name. 0 after a run, 2 for a bad option, script, scene or data
-    // folder (one line on `err` naming the problem).
+    // With the scenes registered so far; `args` without the program name. 0 after a run, 2 for a
+    // bad option, script, scene or data folder (one line on `err` naming the problem).
     static int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 };

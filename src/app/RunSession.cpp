@@ -6,6 +6,7 @@
 #include "app/EngineSetup.h"
 #include "app/JsonWriter.h"
 #include "app/TraceWriter.h"
+#include "app/WindowedRunner.h"
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
@@ -171,4 +172,22 @@ int RunSession::RunHeadless(const LaunchOptions& options, std::FILE* out, std::F
     }
     session.WriteSummary();
     return 0;
+}
+
+int RunSession::RunWindowed(const LaunchOptions& options, std::FILE* out, std::FILE* err) {
+    RunSession session(options, out, err);
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.screenshotPath = options.screenshotPath;
+    window.frames = options.frames.value_or(0);
+    window.seconds = options.seconds.value_or(0);
+    // The session loads the scene itself, after the level index is stored.
+    window.begin = [&session] {
+        session.Prepare();
+        session.Begin();
+    };
+    window.afterFrame = [&session] { session.AfterFrame(); };
+    return WindowedRunner::Run(window);
 }

@@ -32,6 +32,8 @@ public:
     // Frames on a manual clock until a limit, a quit or an interrupt; then the summary. The
     // scene in `options` must be registered. Throws as Prepare does.
     static int RunHeadless(const LaunchOptions& options, std::FILE* out, std::FILE* err);
+    // In a window on the real clock, through the windowed runner; its status.
+    static int RunWindowed(const LaunchOptions& options, std::FILE* out, std::FILE* err);
 
 private:
     struct ScriptRun;

@@ -16,7 +16,7 @@ std::string Slurp(const std::filesystem::path& p) {
 }
 } // namespace
 
-// The built program as outside tools see it. Its content scenes are not needed for these cases.
+// The built program as outside tools see it, with the game's own scenes.
 TEST(ExecutableTest, ExitStatusAndMessages) {
     const char* exe = std::getenv("WEBCITY_EXE");
     if (!exe) GTEST_SKIP() << "WEBCITY_EXE is not set (ctest sets it)";
@@ -33,6 +33,10 @@ TEST(ExecutableTest, ExitStatusAndMessages) {
          ""},
         {"--headless --no-such-option", 2, "--no-such-option", ""},
         {"--help", 0, "", "--trace"},
+        {"--headless --frames 100", 0, "",
+         "{\"summary\": {\"scene\": \"MainMenu\", \"level\": 0, \"score\": 0, \"timeScale\": 1, \"frames\": "
+         "100, "
+         "\"outcome\": \"none\"}}\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -233,7 +233,6 @@ TEST_F(LauncherTest, ProblemsAreOneLineAndStatusTwo) {
         {{"--headless", "--trace", "tag:"}, "webcity: --trace: \"tag:\": expected a tag after \"tag:\"\n"},
         {{"--headless", "--screenshot", "shot.png"},
          "webcity: --screenshot needs a window; it cannot be used with --headless\n"},
-        {{"--scene", "Arena"}, "webcity: windowed mode is not built yet; run with --headless\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
