@@ -10,6 +10,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/DeviceInput.h"
+#include "platform/ui/EventSystem.h"
 
 void EngineSetup::Install(Mode mode) {
     Application::SetHeadless(mode == Mode::Headless);
@@ -19,6 +21,9 @@ void EngineSetup::Install(Mode mode) {
     Renderer::ClearOverlayDrawers();
     // Each subsystem adds its phases below.
     hooks.sampleInput = [] { Input::SampleFrame(); };
+    hooks.sampleInput = [sample = hooks.sampleInput] {
+        sample(), DeviceInput::Update(), EventSystem::ProcessInput();
+    };
     hooks.endFrame = PlayerPrefs::FlushIfDue;
     [[maybe_unused]] static const bool prefsSavedBeforeLoads =
         (SceneManager::AddBeforeLoadHook(PlayerPrefs::Save), true);

@@ -7,9 +7,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/StaticState.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Selectable.h"
 
 namespace {
@@ -27,6 +29,13 @@ struct State {
     std::vector<Pointer> pointers;
     Ref<Selectable> selected;
     bool immediateGuiHovered = false;
+    // The input layer's mouse as last seen, in reference pixels; unknown until it first moves.
+    bool mouseSeen = false;
+    Vector2 lastMouse;
+    bool mouseIgnored = false;
+    int gameHeldMouse0 = 0;
+    bool mouse0ForGame = false;
+    int inputFrame = 0;
 };
 
 State& S() {
@@ -111,10 +120,82 @@ Selectable* FirstReachable() {
 }
 } // namespace
 
+void EventSystem::ProcessInput() {
+    State& s = S();
+    ++s.inputFrame;
+    const Vector3 m = Input::mousePosition();
+    const Vector2 mouse{m.x, m.y};
+    const bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
+    if (!s.mouseIgnored) {
+        if (!s.mouseSeen ? (mouse.x != 0 || mouse.y != 0 || pressed) : !(mouse == s.lastMouse)) {
+            s.mouseSeen = true;
+            PointerMove(kMouse, Screen::FromReference(mouse));
+        }
+        s.lastMouse = mouse;
+        if (pressed) {
+            // A press the game's own controls made is theirs, and so is its release.
+            if (s.gameHeldMouse0 > 0)
+                s.mouse0ForGame = true;
+            else
+                PointerDown(kMouse, Screen::FromReference(mouse));
+        }
+        if (released) {
+            if (s.mouse0ForGame)
+                s.mouse0ForGame = false;
+            else
+                PointerUp(kMouse, Screen::FromReference(mouse));
+        }
+    }
+    for (int i = 0, n = Input::touchCount(); i < n; ++i) {
+        const Touch t = Input::GetTouch(i);
+        const Vector2 at = Screen::FromReference(t.position);
+        switch (t.phase) {
+        case TouchPhase::Began:
+            PointerDown(t.fingerId, at);
+            break;
+        case TouchPhase::Moved:
+            PointerMove(t.fingerId, at);
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            PointerUp(t.fingerId, at);
+            break;
+        case TouchPhase::Stationary:
+            break;
+        }
+    }
+    if (Input::GetKeyDown(KeyCode::UpArrow)) Navigate(MoveDirection::Up);
+    if (Input::GetKeyDown(KeyCode::DownArrow)) Navigate(MoveDirection::Down);
+    if (Input::GetKeyDown(KeyCode::LeftArrow)) Navigate(MoveDirection::Left);
+    if (Input::GetKeyDown(KeyCode::RightArrow)) Navigate(MoveDirection::Right);
+    if (Input::GetButtonDown("Submit")) Submit();
+}
+
+int EventSystem::inputFrame() {
+    return S().inputFrame;
+}
+
+void EventSystem::SetMouseIgnored(bool ignored) {
+    State& s = S();
+    s.mouseIgnored = ignored;
+    if (!ignored) return;
+    // Let go of anything the mouse was pressing or hovering.
+    if (Pointer* p = FindPointer(kMouse)) {
+        p->down = false;
+        p->press.reset();
+        p->hover.reset();
+    }
+}
+
+void EventSystem::HoldMouseButtonForGame(int button, bool held) {
+    if (button != 0) return;
+    S().gameHeldMouse0 = std::max(0, S().gameHeldMouse0 + (held ? 1 : -1));
+}
+
 bool EventSystem::IsPointerOverUI() {
     if (S().immediateGuiHovered) return true;
     for (const Pointer& p : S().pointers)
-        if ((p.id == kMouse || p.down) && Raycast(p.position)) return true;
+        if (((p.id == kMouse && !S().mouseIgnored) || p.down) && Raycast(p.position)) return true;
     return false;
 }
 

@@ -22,7 +22,18 @@ public:
     // button takes the press itself).
     static Selectable* SelectableAt(const Vector2& screen);
 
-    // Pointer feed. The input sampling of each frame calls these; tests may too.
+    // Once per frame after the input layer's sample: the mouse and touches it reports become
+    // pointer moves, presses and releases; the arrow keys and "Submit" navigate.
+    static void ProcessInput();
+    // Counts ProcessInput calls: the frames as the UI's controls see them.
+    static int inputFrame();
+    // The captured mouse (looking around) does not point at the UI.
+    static void SetMouseIgnored(bool ignored);
+    // An on-screen control holding a mouse button for the game: that button's presses are not
+    // pointer presses on the UI.
+    static void HoldMouseButtonForGame(int button, bool held);
+
+    // Pointer feed, in screen pixels. ProcessInput calls these; tests may too.
     static void PointerMove(int pointerId, const Vector2& screen);
     static void PointerDown(int pointerId, const Vector2& screen);
     static void PointerUp(int pointerId, const Vector2& screen);
