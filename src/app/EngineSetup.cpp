@@ -12,6 +12,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/DeviceInput.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UiOverlay.h"
 
 void EngineSetup::Install(Mode mode) {
     Application::SetHeadless(mode == Mode::Headless);
@@ -34,4 +35,5 @@ void EngineSetup::Install(Mode mode) {
     };
     if (mode == Mode::Windowed) hooks.render = Renderer::RenderFrame;
     if (mode == Mode::Windowed) Window::AddPauseListener(AudioSystem::SetPaused);
+    if (mode == Mode::Windowed) UiOverlay::InstallWindowed();
 }

@@ -13,6 +13,7 @@
 #include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiOverlay.h"
 
 namespace {
 // How long a paused window sleeps between looks at its events.
@@ -43,6 +44,7 @@ int Finish(const WindowOptions& options, int status) {
         }
     }
     PlayerPrefs::Save();
+    UiOverlay::Shutdown();
     Renderer::Shutdown();
     Window::Close();
     return status;

@@ -1,8 +1,7 @@
 #include "DisplayFixture.h"
 
-#include <epoxy/gl.h>
+#include <SDL2/SDL.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +10,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/EngineSetup.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiOverlay.h"
+
 namespace {
-// One Xvfb for the whole test program, stopped at exit.
+// One Xvfb for the whole test program when there is no display, stopped at exit.
 struct Xvfb {
     pid_t pid = -1;
     std::string error;
@@ -60,28 +65,35 @@ void Xvfb::Stop() {
 void DisplayFixture::SetUp() {
     UiFixture::SetUp();
     if (!xvfb.Start()) GTEST_SKIP() << xvfb.error;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL video: " << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window = SDL_CreateWindow("ui test", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) GTEST_SKIP() << "SDL window: " << SDL_GetError();
-    gl = SDL_GL_CreateContext(window);
-    if (!gl) GTEST_SKIP() << "GL 3.3 context: " << SDL_GetError();
-    glViewport(0, 0, 1280, 720);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    WindowConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    config.hidden = true;
+    std::string error;
+    if (!Window::Open(config, error)) GTEST_SKIP() << error;
+    EngineSetup::Install(EngineSetup::Mode::Windowed);
+    ASSERT_TRUE(UiOverlay::initialized()) << "the windowed setup draws the UI";
 }
 
 void DisplayFixture::TearDown() {
-    if (gl) SDL_GL_DeleteContext(gl);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    UiOverlay::Shutdown();
+    Renderer::Shutdown();
+    Window::Close();
     UiFixture::TearDown();
 }
 
-uint32_t DisplayFixture::PixelAt(int x, int y) const {
-    uint32_t rgba = 0;
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &rgba);
-    return rgba;
+void DisplayFixture::Push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
+}
+
+void DisplayFixture::Frame() {
+    Window::PumpEvents();
+    FrameLoop::RunFrame();
+}
+
+const FrameCapture& DisplayFixture::FrameAndCapture() {
+    Renderer::CaptureNextFrame();
+    Frame();
+    return Renderer::lastCapture();
 }

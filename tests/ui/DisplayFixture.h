@@ -1,19 +1,28 @@
 #pragma once
-#include <SDL2/SDL.h>
-
-#include <string>
+#include <array>
+#include <cstdint>
 
 #include "UiFixture.h"
+#include "platform/render/FrameCapture.h"
 
-// A hidden GL 3.3 window on the existing display, or on an Xvfb started for the test program.
-// Skips the test with the reason when neither is possible.
+union SDL_Event;
+
+// The game window (hidden, 1280x720) with the windowed engine setup, on the existing display or
+// on an Xvfb started for the test program. Skips the test with the reason when neither works.
 class DisplayFixture : public UiFixture {
 protected:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+
     void SetUp() override;
     void TearDown() override;
-    // RGBA of one pixel of the back buffer (origin bottom-left).
-    uint32_t PixelAt(int x, int y) const;
-
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
+    // Queues an event as the window system would deliver it.
+    static void Push(SDL_Event e);
+    // Delivers queued events and runs one frame.
+    static void Frame();
+    const FrameCapture& FrameAndCapture();
+    // x from the left, y from the bottom (the UI's screen coordinates).
+    static std::array<uint8_t, 4> Pixel(const FrameCapture& f, int x, int y) {
+        return f.Pixel(x, f.height - 1 - y);
+    }
 };

@@ -1,18 +1,31 @@
-#include <epoxy/gl.h>
+#include <SDL2/SDL.h>
 
 #include "DisplayFixture.h"
-#include "platform/ui/UiOverlay.h"
+#include "platform/ui/DeviceInput.h"
 
 namespace {
 
-class UiDrawTest : public DisplayFixture {
+class WindowedUiTest : public DisplayFixture {
 protected:
-    static int Channel(uint32_t rgba, int i) { return static_cast<int>((rgba >> (8 * i)) & 0xFF); }
+    static SDL_Event MouseButton(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Key(SDL_Keycode sym, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        return e;
+    }
 };
 
-TEST_F(UiDrawTest, CanvasDrawsPanelsFillsAndText) {
-    std::string error;
-    ASSERT_TRUE(UiOverlay::Init(window, gl, error)) << error;
+TEST_F(WindowedUiTest, CanvasDrawsPanelsFillsAndTextOverTheWorld) {
     Image* panel = Panel("Panel", {0, 0, 640, 720});
     panel->color = Color::red();
     Image* bar = Panel("Bar", {700, 100, 400, 50});
@@ -23,18 +36,40 @@ TEST_F(UiDrawTest, CanvasDrawsPanelsFillsAndText) {
     label->text = "MISSION";
     label->fontSize = 60;
     label->alignment = Text::Anchor::MiddleCenter;
-    RunFrames(1);
 
-    UiOverlay::Draw(1280, 720);
-    glFinish();
-    EXPECT_EQ(PixelAt(100, 100), Color::red().ToRGBA32());
-    EXPECT_EQ(PixelAt(750, 125), Color::green().ToRGBA32()) << "filled half";
-    EXPECT_EQ(PixelAt(1050, 125), Color::black().ToRGBA32()) << "empty half";
+    const FrameCapture& f = FrameAndCapture();
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(Pixel(f, 100, 100), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(f, 750, 125)[1], 255) << "filled half";
+    EXPECT_LT(Pixel(f, 1050, 125)[1], 200) << "empty half";
     int lit = 0;
     for (int x = 700; x < 1100; x += 2)
-        lit += Channel(PixelAt(x, 450), 0) > 128;
-    EXPECT_GT(lit, 20) << "glyphs cross the text's middle row";
-    UiOverlay::Shutdown();
+        lit += Pixel(f, x, 450)[0] > 200 && Pixel(f, x, 450)[2] > 200;
+    EXPECT_GT(lit, 20) << "white glyphs cross the text's middle row";
+}
+
+TEST_F(WindowedUiTest, WindowEventsClickAndNavigateButtons) {
+    int play = 0, quit = 0;
+    MakeButton("Play", {540, 400, 200, 60}, &play);
+    MakeButton("Quit", {540, 300, 200, 60}, &quit);
+    Frame();
+    // Window coordinates grow downward: the Play button spans y 260..320 there.
+    Push(MouseButton(true, 640, 290));
+    Frame();
+    Push(MouseButton(false, 640, 290));
+    Frame();
+    EXPECT_EQ(play, 1);
+    EXPECT_FALSE(DeviceInput::captured()) << "a click on the UI leaves the mouse free";
+
+    // Down, Down (the first press highlights the top button), then Return.
+    for (SDL_Keycode k : {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) {
+        Push(Key(k, true));
+        Frame();
+        Push(Key(k, false));
+        Frame();
+    }
+    EXPECT_EQ(play, 1);
+    EXPECT_EQ(quit, 1);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OnScreenControls.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -112,6 +113,7 @@ Text* Label(const char* name, GameObject* parent, const std::string& text, int s
 void BuildPanel() {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
+    OnScreenControls::Build(canvas);
     GameObject* panel = UiElement("Panel", canvas, {0, 1}, {20, -20}, {300, 190});
     panel->GetComponent<RectTransform>()->pivot = {0, 1};
     panel->AddComponent<Image>()->color = Color{0.08f, 0.10f, 0.16f, 0.85f};

@@ -1,7 +1,15 @@
 #include "platform/ui/UiOverlay.h"
 
+#include <SDL2/SDL.h>
+
 #include <memory>
 
+#include "platform/core/Debug.h"
+#include "platform/core/StaticState.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/DevOverlay.h"
+#include "platform/ui/DeviceInput.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImmediateGui.h"
@@ -13,11 +21,14 @@ namespace {
 struct State {
     std::unique_ptr<UiRenderer> renderer;
     std::unique_ptr<UiMeshBuilder> mesh;
+    // The context the GL objects were made in.
+    SDL_GLContext context = nullptr;
 };
 State& S() {
     static State s;
     return s;
 }
+const bool registered = StaticState::Register([] { UiOverlay::Shutdown(); });
 } // namespace
 
 bool UiOverlay::Init(SDL_Window* window, void* glContext, std::string& error) {
@@ -27,7 +38,24 @@ bool UiOverlay::Init(SDL_Window* window, void* glContext, std::string& error) {
     if (!ImmediateGui::InitWindowed(window, glContext, error)) return false;
     S().renderer = std::move(renderer);
     S().mesh = std::make_unique<UiMeshBuilder>(Font::Default());
+    S().context = glContext;
     return true;
+}
+
+void UiOverlay::InstallWindowed() {
+    std::string error;
+    if (!Init(Window::handle(), Window::glContext(), error)) {
+        Debug::LogError("UI: " + error);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Window::handle(), &w, &h);
+    DeviceInput::SetWindowSize(w, h, Window::width(), Window::height());
+    DeviceInput::SetAutoCapture(true);
+    Window::AddEventListener(DeviceInput::HandleEvent);
+    Window::AddEventListener(ImmediateGui::HandleEvent);
+    Renderer::AddOverlayDrawer(Draw);
+    DevOverlay::AddCounter("draw calls", [] { return Renderer::stats().drawCalls; });
 }
 
 bool UiOverlay::initialized() {
@@ -45,7 +73,16 @@ void UiOverlay::Draw(int width, int height) {
 }
 
 void UiOverlay::Shutdown() {
+    State& s = S();
+    // A window closed without shutting the UI down took our objects with its context; deleting
+    // their names now would hit another context's objects, so the deletes go nowhere instead.
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    const bool stale = s.context && current != s.context;
+    if (stale && current) SDL_GL_MakeCurrent(window, nullptr);
     ImmediateGui::Shutdown();
-    S().mesh.reset();
-    S().renderer.reset();
+    s.mesh.reset();
+    s.renderer.reset();
+    s.context = nullptr;
+    if (stale && current) SDL_GL_MakeCurrent(window, current);
 }
