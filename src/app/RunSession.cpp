@@ -74,8 +74,11 @@ RunSession::RunSession(LaunchOptions options, std::FILE* out, std::FILE* err)
     : options_(std::move(options)), out_(out), err_(err) {}
 
 RunSession::~RunSession() {
-    Debug::SetSink(nullptr);
     if (script_) script_->running = false;
+    // The scene's handlers run now, while the services they use exist and the store is attached,
+    // not during the teardown of the process's statics.
+    SceneManager::Reset();
+    Debug::SetSink(nullptr);
     if (prefsOpen_) PlayerPrefs::Close();
 }
 

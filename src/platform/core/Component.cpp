@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <cxxabi.h>
+#include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 
@@ -21,10 +24,16 @@ bool Component::CompareTag(std::string_view t) const {
 
 const char* Component::TypeName() const {
     if (!typeName_) {
-        // Demangled once per component; the string lives as long as the process.
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-        typeName_ = status == 0 && demangled ? demangled : typeid(*this).name();
+        // Demangled once per type; components of a type share the text, which lives as long as the process.
+        static std::unordered_map<std::type_index, std::string> names;
+        auto [it, added] = names.try_emplace(typeid(*this));
+        if (added) {
+            int status = 0;
+            char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+            it->second = status == 0 && demangled ? demangled : typeid(*this).name();
+            std::free(demangled);
+        }
+        typeName_ = it->second.c_str();
     }
     return typeName_;
 }

@@ -56,6 +56,7 @@ InputState& InputState::Get() {
 void InputState::Reset() {
     pumps_.clear();
     reported_.clear();
+    unknownReported_.clear();
     sources_.clear();
     mouseDx_ = mouseDy_ = wheel_ = 0;
     pointer_ = {};
@@ -125,7 +126,11 @@ int InputState::ButtonIndex(std::string_view name) const {
 }
 
 void InputState::ReportUnknown(std::string_view what, std::string_view name) {
-    LogOnce("Input has no " + std::string(what) + " named \"" + std::string(name) + "\"");
+    // Looked up before any text is built: game code may ask for the same unknown name every step.
+    for (const auto& [w, n] : unknownReported_)
+        if (w == what && n == name) return;
+    unknownReported_.emplace_back(what, name);
+    Debug::LogWarning("Input has no " + std::string(what) + " named \"" + std::string(name) + "\"");
 }
 
 void InputState::LogOnce(std::string message) {

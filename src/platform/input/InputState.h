@@ -115,6 +115,7 @@ private:
     std::vector<std::string> sources_;
     std::vector<std::function<void()>> pumps_;
     std::vector<std::string> reported_;
+    std::vector<std::pair<std::string, std::string>> unknownReported_;
     float mouseDx_ = 0, mouseDy_ = 0, wheel_ = 0;
     Vector3 pointer_;
     std::vector<Finger> fingers_;
