@@ -7,6 +7,7 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -36,4 +37,6 @@ void EngineSetup::Install(Mode mode) {
     if (mode == Mode::Windowed) hooks.render = Renderer::RenderFrame;
     if (mode == Mode::Windowed) Window::AddPauseListener(AudioSystem::SetPaused);
     if (mode == Mode::Windowed) UiOverlay::InstallWindowed();
+    hooks.stepPhysics = PhysicsWorld::StepActive;
+    hooks.sendContacts = PhysicsWorld::SendContactsActive;
 }

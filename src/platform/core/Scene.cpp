@@ -5,6 +5,7 @@
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
+    unloading_ = true;
     DestroyAll();
     Compact();
     services_.clear();

@@ -17,6 +17,8 @@ public:
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
+    // True while the scene is being torn down (its objects are destroyed without game messages).
+    bool unloading() const { return unloading_; }
 
     template <class T> T& Service() {
         auto it = services_.find(typeid(T));
@@ -63,4 +65,5 @@ private:
     std::vector<Behaviour*> pendingStart_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
     bool dirty_ = false;
+    bool unloading_ = false;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,13 +21,22 @@ public:
     Vector3 lossyScale() const;
 
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -57,8 +67,19 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Every change stamps the transform from one process-wide counter, so the physics world can
+    // tell what moved since it last looked without recomputing world poses. The counter only grows.
+    uint64_t changeStamp() const { return changeStamp_; }
+    // The latest stamp of this transform and its parents up to (not including) `stop`.
+    uint64_t hierarchyChangeStamp(const Transform* stop = nullptr) const;
+    static uint64_t changeClock() { return changeClock_; }
+
 private:
     friend class GameObject;
+    void Touch() { changeStamp_ = ++changeClock_; }
+
+    static inline uint64_t changeClock_ = 0;
+    uint64_t changeStamp_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -8,6 +9,7 @@
 
 class btCollisionObject;
 class btCollisionShape;
+class btTransform;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -41,8 +43,14 @@ public:
     virtual float Volume(const Vector3& scale) const = 0;
     // A static mesh cannot be part of a moving body's compound.
     virtual bool staticOnly() const { return false; }
+    // Null for a solid collider of a body (it is a child of the body's compound).
     btCollisionObject* bulletObject() const { return object_.get(); }
     btCollisionShape* bulletShape() const { return shape_.get(); }
+    // The body the world attached this collider to (null for a static collider).
+    Rigidbody* attachedBodyInWorld() const { return body_; }
+    int builtLayer() const { return builtLayer_; }
+    // The collider's pose in the world as the simulation has it.
+    btTransform bulletPose() const;
 
 protected:
     // Concrete colliders call this when a dimension changes.
@@ -66,9 +74,8 @@ private:
     std::unique_ptr<btCollisionObject> object_;
     // What the shape and filter were built from, to notice changes at sync.
     Vector3 builtScale_;
-    Vector3 syncedPosition_;
-    Quaternion syncedRotation_;
     int builtLayer_ = 0;
     const Transform* builtParent_ = nullptr;
-    int contactSlot_ = -1;
+    uint64_t syncedStamp_ = 0;
+    int childIndex_ = -1;
 };

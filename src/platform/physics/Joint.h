@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 
 class btTypedConstraint;
+class btRigidBody;
 
 // Links the body on this object to `connectedBody` (or to the world when that is empty). Anchor
 // and axes are in this object's local space. Settings are read when the joint goes live; call
@@ -34,10 +35,10 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    void Attach();
-    void Detach();
 
-    bool live_ = false;
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btTypedConstraint> constraint_;
+    // The Bullet bodies the constraint was built between, to notice when one goes away.
+    btRigidBody* attachedSelf_ = nullptr;
+    btRigidBody* attachedOther_ = nullptr;
 };

@@ -6,19 +6,19 @@
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
-class btDefaultCollisionConfiguration;
-class btSequentialImpulseConstraintSolver;
 class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
 class Collider;
 class ContactTracker;
 class DragDynamicsWorld;
-class GameObject;
 class Joint;
 class LayerFilter;
 class Rigidbody;
-class btDiscreteDynamicsWorld;
 
 // The Bullet world of one scene: its bodies, colliders and joints, stepped once per fixed step.
+// Bodies and colliders of objects that survive a scene load move on to the next scene's world.
 class PhysicsWorld : public SceneService {
 public:
     PhysicsWorld();
@@ -30,14 +30,15 @@ public:
     static void StepActive();
     static void SendContactsActive();
 
-    // Sync moved transforms in, run one step of `dt` seconds, write dynamic bodies out.
+    // Syncs moved transforms in, runs one step of `dt` seconds, writes dynamic bodies out.
     void Step(float dt);
     void SendContacts();
+    // Pushes transforms changed since the last sync into the world.
     void SyncTransforms();
 
     btDiscreteDynamicsWorld& dynamicsWorld();
+    btCollisionDispatcher& dispatcher() { return *dispatcher_; }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
-    int colliderCount() const { return static_cast<int>(colliders_.size()); }
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
     // Component side.
@@ -46,15 +47,30 @@ public:
     void RebuildCollider(Collider& c);
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
-    void RebuildBody(Rigidbody& b);
+    // Takes the body out of Bullet and puts it back (after a kinematic switch).
+    void ReinsertBody(Rigidbody& b);
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
+    void RefreshJoints();
     void GravityChanged();
     void LayerMatrixChanged();
     // The collider a Bullet object and child index stand for (null when unknown).
     static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
 
 private:
+    void BuildCollider(Collider& c);
+    void UnbuildCollider(Collider& c);
+    Rigidbody* FindBody(const Collider& c) const;
+    void RebuildCompound(Rigidbody& b);
+    void SyncBody(Rigidbody& b);
+    void SyncChildren(Rigidbody& b);
+    void SyncStandalone(Collider& c);
+    bool NeedsRebuild(const Collider& c) const;
+    void WriteBack();
+    void SortBodies();
+    void RefreshJoint(Joint& j);
+    void AdoptOrphans();
+
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
@@ -64,6 +80,9 @@ private:
     std::unique_ptr<ContactTracker> contacts_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    // Colliders with their own Bullet object: static, trigger and mesh colliders.
+    std::vector<Collider*> standalone_;
     std::vector<Joint*> joints_;
+    std::vector<Collider*> rebuildScratch_;
     bool bodiesSorted_ = true;
 };

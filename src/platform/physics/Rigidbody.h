@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,10 @@ public:
     // Engine side (joints, the vehicle kit): null while the body is not in a world.
     btRigidBody* bulletBody() const { return body_.get(); }
     PhysicsWorld* world() const { return world_; }
+    // Centre of mass relative to the transform's position, in the transform's rotated frame.
+    const Vector3& comOffset() const { return comOffset_; }
+    // Velocity at the start of the last step: what a collision reports.
+    const Vector3& stepStartVelocity() const { return contactVelocity_; }
 
 private:
     friend class PhysicsWorld;
@@ -78,8 +83,10 @@ private:
     void ApplyMassProperties();
     void ApplyFactors();
     void ApplyGravity();
-    void ApplyKinematic();
+    void ApplyKinematicFlags();
     Vector3 FactorVelocity(const Vector3& v) const;
+    Vector3 FactorAngular(const Vector3& w) const;
+    void Wake();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -95,11 +102,17 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> body_;
     std::vector<Collider*> colliders_;
-    // Centre of mass in the body's frame, and the pose last written to or read from the transform.
+    // Centre of mass in the transform's rotated frame (world units).
     Vector3 comOffset_;
-    Vector3 syncedPosition_;
-    Quaternion syncedRotation_;
-    bool hasMoveTarget_ = false;
+    // Forces asked for before the body joined a world, applied in its first step.
+    Vector3 pendingForce_;
+    Vector3 pendingTorque_;
+    Vector3 contactVelocity_;
+    uint64_t syncedStamp_ = 0;
+    bool wasActive_ = false;
+    bool hasMovePosition_ = false;
+    bool hasMoveRotation_ = false;
+    bool writeKinematic_ = false;
     Vector3 movePosition_;
     Quaternion moveRotation_;
     int depth_ = 0;

@@ -1,0 +1,73 @@
+#include "platform/physics/Collider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+    LeaveWorld();
+}
+
+void Collider::OnEnable() {
+    componentLive_ = true;
+    if (enabled_ && !world_) gameObject()->scene()->Service<PhysicsWorld>().AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    componentLive_ = false;
+    LeaveWorld();
+}
+
+void Collider::LeaveWorld() {
+    if (world_) world_->RemoveCollider(*this);
+}
+
+void Collider::SetEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (!componentLive_) return;
+    if (on && !world_)
+        gameObject()->scene()->Service<PhysicsWorld>().AddCollider(*this);
+    else if (!on)
+        LeaveWorld();
+}
+
+void Collider::SetIsTrigger(bool on) {
+    if (on == isTrigger_) return;
+    isTrigger_ = on;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (world_) world_->RebuildCollider(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (world_) return body_;
+    return GetComponentInParent<Rigidbody>();
+}
+
+btTransform Collider::bulletPose() const {
+    if (object_) return object_->getWorldTransform();
+    const auto* compound = static_cast<const btCompoundShape*>(body_->bulletBody()->getCollisionShape());
+    return body_->bulletBody()->getWorldTransform() * compound->getChildTransform(childIndex_);
+}
+
+Bounds Collider::bounds() const {
+    if (!world_) return Bounds(transform()->position(), Vector3::zero());
+    btVector3 lo, hi;
+    shape_->getAabb(bulletPose(), lo, hi);
+    return Bounds::FromMinMax(BulletConvert::FromBt(lo), BulletConvert::FromBt(hi));
+}
+
+void Collider::Inspect(Inspector& in) {
+    in.Field("enabled", enabled_);
+    in.Field("isTrigger", isTrigger_);
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include "platform/physics/Collision.h"
+
+class btCollisionDispatcher;
+class Collider;
+
+// Turns Bullet's contact manifolds into enter and exit messages: a pair of colliders is told once
+// when it starts touching and (for triggers) once when it stops, also when one side leaves the
+// world. A trigger pair needs a body on either side; a collision pair needs a moving body.
+class ContactTracker {
+public:
+    // Reads the manifolds after a step and sends the messages.
+    void Update(btCollisionDispatcher& dispatcher);
+    // Ends every pair of the collider; trigger pairs are told when `notify` is set.
+    void Forget(Collider& c, bool notify);
+
+private:
+    struct Pair {
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        bool trigger = false;
+        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+    };
+    // An enter or exit waiting to be sent; its contact points sit in points_.
+    struct Event {
+        Pair pair;
+        bool enter = false;
+        Vector3 velocityA, velocityB;
+        int firstPoint = 0;
+        int pointCount = 0;
+    };
+
+    void Collect(btCollisionDispatcher& dispatcher);
+    void Diff();
+    // Sends an event to both sides, then marks it sent. Every step re-reads the event, since a
+    // handler may end the pair (Forget clears it) or queue more events.
+    void Send(size_t index);
+    void SendTrigger(size_t index, bool toA);
+    void SendCollision(size_t index, bool toA);
+    bool Pending(size_t index) const { return events_[index].pair.a != nullptr; }
+    bool InPairs(const Pair& p) const;
+    void RecordPoints(Event& e, btCollisionDispatcher& dispatcher);
+
+    std::vector<Pair> pairs_;
+    std::vector<Pair> found_;
+    std::vector<Event> events_;
+    std::vector<ContactPoint> points_;
+    Collision collision_;
+    // Nesting of Update and Forget; events are dropped once the outermost one is done.
+    int depth_ = 0;
+};

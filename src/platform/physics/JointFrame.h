@@ -1,0 +1,16 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/Vector3.h"
+
+class Rigidbody;
+class Transform;
+
+// The joint's anchor and axes as one world frame, and that frame in each body's own frame.
+class JointFrame {
+public:
+    // x along `primary`, z along `secondary` made square to it.
+    static btTransform World(const Transform& t, const Vector3& anchor, const Vector3& primary,
+                             const Vector3& secondary);
+    static btTransform InBody(const btRigidBody& body, const btTransform& world);
+};

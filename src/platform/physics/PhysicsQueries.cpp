@@ -1,0 +1,223 @@
+#include "platform/physics/PhysicsQueries.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConvexSweep.h"
+#include "platform/physics/LayerFilter.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsDebugDraw.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeMath.h"
+
+namespace {
+// An endless cast stops here; far beyond any scene.
+constexpr float kFar = 1e6f;
+
+struct Filter {
+    int mask;
+    bool triggers;
+    bool Accepts(const Collider& c) const {
+        return LayerMask::Contains(mask, c.builtLayer()) && (triggers || !c.isTrigger());
+    }
+};
+
+Filter MakeFilter(int mask, QueryTriggerInteraction q) {
+    const bool triggers = q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers()
+                                                                  : q == QueryTriggerInteraction::Collide;
+    return {mask, triggers};
+}
+
+// False for a cast that covers nothing: no direction, or a negative or NaN length.
+bool CastLength(const Vector3& direction, float maxDistance, btVector3& dir, float& length) {
+    if (!(maxDistance >= 0)) return false;
+    const float m = direction.magnitude();
+    if (!(m > 1e-12f) || !std::isfinite(m)) return false;
+    dir = BulletConvert::ToBt(direction / m);
+    length = std::min(maxDistance, kFar);
+    return true;
+}
+
+// Visits every collider (compound children one by one) whose object's box the query reaches.
+template <class Visit> void VisitObject(const btCollisionObject* obj, Visit& visit) {
+    if (obj->getUserIndex() == LayerFilter::ColliderObject) {
+        auto* c = static_cast<Collider*>(obj->getUserPointer());
+        visit(*c, *c->bulletShape(), obj->getWorldTransform());
+    } else if (obj->getUserIndex() == LayerFilter::BodyObject) {
+        const auto* compound = static_cast<const btCompoundShape*>(obj->getCollisionShape());
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            auto* c = static_cast<Collider*>(compound->getChildShape(i)->getUserPointer());
+            visit(*c, *compound->getChildShape(i), obj->getWorldTransform() * compound->getChildTransform(i));
+        }
+    }
+}
+
+template <class Visit> struct RayVisitor : btBroadphaseRayCallback {
+    Visit& visit;
+    RayVisitor(const btVector3& from, const btVector3& to, Visit& v) : visit(v) {
+        btVector3 d = to - from;
+        const btScalar len = d.length();
+        d /= len;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = len;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        VisitObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), visit);
+        return true;
+    }
+};
+
+template <class Visit>
+void TraceRay(PhysicsWorld& world, const btVector3& from, const btVector3& to, const btVector3& aabbMin,
+              const btVector3& aabbMax, Visit& visit) {
+    RayVisitor<Visit> cb(from, to, visit);
+    world.dynamicsWorld().getBroadphase()->rayTest(from, to, cb, aabbMin, aabbMax);
+}
+
+RaycastHit MakeHit(Collider& c, const btVector3& point, const btVector3& normal, float distance) {
+    RaycastHit h;
+    h.point = BulletConvert::FromBt(point);
+    h.normal = BulletConvert::FromBt(normal);
+    h.distance = distance;
+    h.collider = &c;
+    h.rigidbody = c.attachedBodyInWorld();
+    h.transform = h.rigidbody ? h.rigidbody->transform() : c.transform();
+    return h;
+}
+
+void DrawCast(const Vector3& origin, const Vector3& dir, float length, bool hit, float distance) {
+    if (!PhysicsDebugDraw::drawCasts()) return;
+    const Vector3 d = Vector3::Normalize(dir);
+    const float shown = std::min(hit ? distance : length, 1000.0f);
+    PhysicsDebugDraw::Line(origin, origin + d * shown, hit ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+}
+} // namespace
+
+bool PhysicsQueries::Raycast(PhysicsWorld& world, const Vector3& origin, const Vector3& direction,
+                             RaycastHit& hit, float maxDistance, int layerMask,
+                             QueryTriggerInteraction triggers) {
+    btVector3 dir;
+    float length;
+    if (!CastLength(direction, maxDistance, dir, length)) return false;
+    const Filter filter = MakeFilter(layerMask, triggers);
+    const btVector3 from = BulletConvert::ToBt(origin);
+    float best = length;
+    Collider* bestCollider = nullptr;
+    btVector3 bestNormal;
+    auto visit = [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
+        if (!filter.Accepts(c)) return;
+        btScalar t;
+        btVector3 n;
+        if (ShapeMath::Ray(shape, pose, from, dir, best, t, n) && (t < best || !bestCollider)) {
+            best = t;
+            bestCollider = &c;
+            bestNormal = n;
+        }
+    };
+    const btVector3 zero(0, 0, 0);
+    TraceRay(world, from, from + dir * length, zero, zero, visit);
+    DrawCast(origin, direction, length, bestCollider != nullptr, best);
+    if (!bestCollider) return false;
+    hit = MakeHit(*bestCollider, from + dir * best, bestNormal, best);
+    return true;
+}
+
+void PhysicsQueries::RaycastAll(PhysicsWorld& world, const Vector3& origin, const Vector3& direction,
+                                std::vector<RaycastHit>& out, float maxDistance, int layerMask,
+                                QueryTriggerInteraction triggers) {
+    out.clear();
+    btVector3 dir;
+    float length;
+    if (!CastLength(direction, maxDistance, dir, length)) return;
+    const Filter filter = MakeFilter(layerMask, triggers);
+    const btVector3 from = BulletConvert::ToBt(origin);
+    auto visit = [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
+        if (!filter.Accepts(c)) return;
+        btScalar t;
+        btVector3 n;
+        if (ShapeMath::Ray(shape, pose, from, dir, length, t, n))
+            out.push_back(MakeHit(c, from + dir * t, n, t));
+    };
+    const btVector3 zero(0, 0, 0);
+    TraceRay(world, from, from + dir * length, zero, zero, visit);
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+bool PhysicsQueries::CapsuleCast(PhysicsWorld& world, const Vector3& point1, const Vector3& point2,
+                                 float radius, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                                 int layerMask, QueryTriggerInteraction triggers) {
+    btVector3 dir;
+    float length;
+    if (!CastLength(direction, maxDistance, dir, length) || !(radius > 0)) return false;
+    const Filter filter = MakeFilter(layerMask, triggers);
+    // The cast shape: a sphere, or a capsule from point1 to point2 (Bullet's capsule runs along y).
+    const btVector3 p1 = BulletConvert::ToBt(point1), p2 = BulletConvert::ToBt(point2);
+    const btVector3 axis = p2 - p1;
+    const btScalar span = axis.length();
+    btSphereShape sphere(radius);
+    btCapsuleShape capsule(radius, span);
+    const btConvexShape& cast = span > 1e-6f ? static_cast<const btConvexShape&>(capsule) : sphere;
+    btTransform start = btTransform::getIdentity();
+    start.setOrigin((p1 + p2) * 0.5f);
+    if (span > 1e-6f) start.setRotation(shortestArcQuat(btVector3(0, 1, 0), axis / span));
+    const ConvexSweep sweep(cast, start, dir, length);
+
+    float best = length;
+    Collider* bestCollider = nullptr;
+    ConvexSweep::Hit bestHit;
+    auto visit = [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
+        if (!filter.Accepts(c)) return;
+        ConvexSweep::Hit h;
+        const btCollisionObject* owner =
+            c.bulletObject() ? c.bulletObject() : c.attachedBodyInWorld()->bulletBody();
+        if (sweep.Against(*owner, shape, pose, best, h) && (h.distance < best || !bestCollider)) {
+            best = h.distance;
+            bestCollider = &c;
+            bestHit = h;
+        }
+    };
+    btTransform rotationOnly = start;
+    rotationOnly.setOrigin(btVector3(0, 0, 0));
+    btVector3 aabbMin, aabbMax;
+    cast.getAabb(rotationOnly, aabbMin, aabbMax);
+    TraceRay(world, start.getOrigin(), start.getOrigin() + dir * length, aabbMin, aabbMax, visit);
+    DrawCast(BulletConvert::FromBt(start.getOrigin()), direction, length, bestCollider != nullptr, best);
+    if (!bestCollider) return false;
+    hit = MakeHit(*bestCollider, bestHit.point, bestHit.normal, best);
+    return true;
+}
+
+bool PhysicsQueries::OverlapSphere(PhysicsWorld& world, const Vector3& center, float radius,
+                                   std::vector<Collider*>* out, int layerMask,
+                                   QueryTriggerInteraction triggers) {
+    if (!(radius >= 0)) return false;
+    const Filter filter = MakeFilter(layerMask, triggers);
+    const btVector3 c = BulletConvert::ToBt(center);
+    bool any = false;
+    auto visit = [&](Collider& col, const btCollisionShape& shape, const btTransform& pose) {
+        if (!filter.Accepts(col) || !ShapeMath::SphereOverlaps(shape, pose, c, radius)) return;
+        any = true;
+        if (out && std::find(out->begin(), out->end(), &col) == out->end()) out->push_back(&col);
+    };
+    struct AabbVisitor : btBroadphaseAabbCallback {
+        decltype(visit)& v;
+        explicit AabbVisitor(decltype(visit)& fn) : v(fn) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            VisitObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), v);
+            return true;
+        }
+    } cb(visit);
+    const btVector3 ext(radius, radius, radius);
+    world.dynamicsWorld().getBroadphase()->aabbTest(c - ext, c + ext, cb);
+    return any;
+}

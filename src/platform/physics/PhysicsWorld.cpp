@@ -1,0 +1,521 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/DragDynamicsWorld.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/LayerFilter.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+// Unity-like friction 0.6 between two default surfaces: Bullet multiplies the two values.
+constexpr float kFriction = 0.7745967f;
+
+// Components whose objects outlived their scene's world, waiting for the next world.
+struct Orphans {
+    std::vector<Ref<Rigidbody>> bodies;
+    std::vector<Ref<Collider>> colliders;
+    std::vector<Ref<Joint>> joints;
+};
+
+Orphans& O() {
+    static Orphans o;
+    return o;
+}
+
+const bool registered = StaticState::Register([] { O() = Orphans(); });
+
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+bool SameScale(const Vector3& a, const Vector3& b) {
+    return std::fabs(a.x - b.x) <= 1e-6f * (1 + std::fabs(a.x)) &&
+           std::fabs(a.y - b.y) <= 1e-6f * (1 + std::fabs(a.y)) &&
+           std::fabs(a.z - b.z) <= 1e-6f * (1 + std::fabs(a.z));
+}
+
+btTransform ColliderWorldPose(const Collider& c) {
+    const Transform* t = c.transform();
+    return BulletConvert::Pose(t->TransformPoint(c.localCenter()), t->rotation());
+}
+
+// The body's frame in Bullet: the transform's pose moved to the centre of mass.
+btTransform BodyPose(const Rigidbody& b, const Vector3& position, const Quaternion& rotation) {
+    return BulletConvert::Pose(position + rotation * b.comOffset(), rotation);
+}
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->parent(); t = t->parent())
+        ++d;
+    return d;
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      filter_(std::make_unique<LayerFilter>()),
+      world_(std::make_unique<DragDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                 config_.get())),
+      contacts_(std::make_unique<ContactTracker>()) {
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    world_->setGravity(BulletConvert::ToBt(Physics::gravity()));
+    // Static colliders only need their box refreshed when they move.
+    world_->setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = &LayerFilter::ChildShapesCollide;
+    gCompoundCompoundChildShapePairCallback = &LayerFilter::ChildShapesCollide;
+    AdoptOrphans();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Whatever is still here belongs to objects that survive into the next scene; they leave
+    // quietly and join the next world.
+    contacts_.reset();
+    for (Joint* j : joints_) {
+        if (j->constraint_) world_->removeConstraint(j->constraint_.get());
+        j->constraint_.reset();
+        j->attachedSelf_ = j->attachedOther_ = nullptr;
+        j->world_ = nullptr;
+        O().joints.emplace_back(j);
+    }
+    for (Collider* c : colliders_)
+        O().colliders.emplace_back(c);
+    for (Rigidbody* b : bodies_)
+        O().bodies.emplace_back(b);
+    for (Collider* c : std::vector<Collider*>(colliders_))
+        RemoveCollider(*c);
+    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
+        RemoveBody(*b);
+}
+
+void PhysicsWorld::AdoptOrphans() {
+    Orphans orphans = std::move(O());
+    O() = Orphans();
+    for (auto& b : orphans.bodies)
+        if (b && !b->world_) AddBody(*b);
+    for (auto& c : orphans.colliders)
+        if (c && !c->world_) AddCollider(*c);
+    for (auto& j : orphans.joints)
+        if (j && !j->world_) AddJoint(*j);
+}
+
+PhysicsWorld& PhysicsWorld::Active() {
+    return SceneManager::GetActiveScene().Service<PhysicsWorld>();
+}
+
+void PhysicsWorld::StepActive() {
+    Active().Step(Time::fixedDeltaTime);
+}
+
+void PhysicsWorld::SendContactsActive() {
+    Active().SendContacts();
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::dynamicsWorld() {
+    return *world_;
+}
+
+void PhysicsWorld::Step(float dt) {
+    SyncTransforms();
+    // One step of exactly dt: Bullet's own fixed-step accumulator stays out of it.
+    world_->stepSimulation(dt, 0, dt);
+    WriteBack();
+}
+
+void PhysicsWorld::SendContacts() {
+    contacts_->Update(*dispatcher_);
+}
+
+// ---- colliders ----
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
+    for (const Transform* t = c.transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->world_ == this) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    c.world_ = this;
+    colliders_.push_back(&c);
+    BuildCollider(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    UnbuildCollider(c);
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    c.world_ = nullptr;
+    const Scene* scene = c.gameObject()->scene();
+    if (contacts_) contacts_->Forget(c, scene && !scene->unloading());
+}
+
+void PhysicsWorld::RebuildCollider(Collider& c) {
+    UnbuildCollider(c);
+    BuildCollider(c);
+}
+
+void PhysicsWorld::BuildCollider(Collider& c) {
+    const Transform* t = c.transform();
+    c.builtScale_ = Abs(t->lossyScale());
+    c.builtLayer_ = c.gameObject()->layer;
+    c.builtParent_ = t->parent();
+    c.shape_ = c.CreateShape(c.builtScale_);
+    c.shape_->setUserPointer(&c);
+    c.body_ = FindBody(c);
+    c.syncedStamp_ = Transform::changeClock();
+    if (c.body_ && !c.isTrigger_ && !c.staticOnly()) {
+        c.body_->colliders_.push_back(&c);
+        RebuildCompound(*c.body_);
+        return;
+    }
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(c.shape_.get());
+    obj->setUserPointer(&c);
+    obj->setUserIndex(LayerFilter::ColliderObject);
+    obj->setFriction(kFriction);
+    if (c.isTrigger_ || c.body_) {
+        // Triggers and colliders riding on a body move with their transform and stay awake.
+        int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        obj->setCollisionFlags(flags);
+        obj->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    }
+    obj->setWorldTransform(ColliderWorldPose(c));
+    obj->setInterpolationWorldTransform(obj->getWorldTransform());
+    LayerFilter::SetLayers(*obj, LayerMask::Bit(c.builtLayer_));
+    c.object_ = std::move(obj);
+    world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    standalone_.push_back(&c);
+}
+
+void PhysicsWorld::UnbuildCollider(Collider& c) {
+    if (c.object_) {
+        world_->removeCollisionObject(c.object_.get());
+        standalone_.erase(std::remove(standalone_.begin(), standalone_.end(), &c), standalone_.end());
+        c.object_.reset();
+    } else if (Rigidbody* b = c.body_) {
+        b->colliders_.erase(std::remove(b->colliders_.begin(), b->colliders_.end(), &c), b->colliders_.end());
+        if (b->body_) RebuildCompound(*b);
+    }
+    c.shape_.reset();
+    c.body_ = nullptr;
+    c.childIndex_ = -1;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex) {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == LayerFilter::ColliderObject)
+        return static_cast<Collider*>(obj->getUserPointer());
+    if (obj->getUserIndex() != LayerFilter::BodyObject) return nullptr;
+    const auto* compound = static_cast<const btCompoundShape*>(obj->getCollisionShape());
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+    return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
+}
+
+// ---- bodies ----
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    b.world_ = this;
+    b.compound_ = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.compound_.get());
+    info.m_friction = kFriction;
+    info.m_linearSleepingThreshold = 0.1f;
+    info.m_angularSleepingThreshold = 0.1f;
+    b.body_ = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *b.body_;
+    body.setUserPointer(&b);
+    body.setUserIndex(LayerFilter::BodyObject);
+    LayerFilter::SetLayers(body, 0);
+    const Transform* t = b.transform();
+    b.comOffset_ = Vector3::zero();
+    body.setWorldTransform(BodyPose(b, t->position(), t->rotation()));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    b.ApplyKinematicFlags();
+    b.ApplyMassProperties();
+    b.ApplyFactors();
+    world_->addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    b.ApplyGravity();
+    if (!b.isKinematic_) {
+        body.setLinearVelocity(BulletConvert::ToBt(b.FactorVelocity(b.velocity_)));
+        body.setAngularVelocity(BulletConvert::ToBt(b.FactorAngular(b.angularVelocity_)));
+        body.applyCentralForce(BulletConvert::ToBt(b.pendingForce_));
+        body.applyTorque(BulletConvert::ToBt(b.pendingTorque_));
+    }
+    b.pendingForce_ = b.pendingTorque_ = Vector3::zero();
+    b.syncedStamp_ = Transform::changeClock();
+    b.depth_ = Depth(t);
+    bodies_.push_back(&b);
+    bodiesSorted_ = false;
+    // Colliders below that were static, or rode on a body further up, now ride on this one.
+    for (Collider* c : b.gameObject()->GetComponentsInChildren<Collider>())
+        if (c->world_ == this && c->body_ != &b && FindBody(*c) == &b) RebuildCollider(*c);
+    RebuildCompound(b);
+    RefreshJoints();
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    b.velocity_ = b.velocity();
+    b.angularVelocity_ = b.angularVelocity();
+    world_->removeRigidBody(b.body_.get());
+    b.world_ = nullptr;
+    RefreshJoints();
+    b.body_.reset();
+    b.compound_.reset();
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+    // Its colliders become static or join a body further up.
+    rebuildScratch_.clear();
+    for (Collider* c : colliders_)
+        if (c->body_ == &b) rebuildScratch_.push_back(c);
+    const std::vector<Collider*> affected = rebuildScratch_;
+    for (Collider* c : affected)
+        RebuildCollider(*c);
+}
+
+void PhysicsWorld::ReinsertBody(Rigidbody& b) {
+    world_->removeRigidBody(b.body_.get());
+    b.ApplyKinematicFlags();
+    b.ApplyMassProperties();
+    world_->addRigidBody(b.body_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    b.ApplyGravity();
+}
+
+void PhysicsWorld::RebuildCompound(Rigidbody& b) {
+    btCompoundShape& compound = *b.compound_;
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    const Transform* t = b.transform();
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    // Centre of mass: the solid colliders' centres weighted by volume.
+    Vector3 weighted;
+    float volume = 0;
+    int layerBits = 0;
+    for (Collider* c : b.colliders_) {
+        const float v = std::max(c->Volume(c->builtScale_), 1e-9f);
+        weighted += c->transform()->TransformPoint(c->localCenter()) * v;
+        volume += v;
+        layerBits |= LayerMask::Bit(c->builtLayer_);
+    }
+    b.comOffset_ =
+        volume > 0 ? Quaternion::Inverse(rotation) * (weighted / volume - position) : Vector3::zero();
+    const btTransform bodyPose = BodyPose(b, position, rotation);
+    const btTransform inverse = bodyPose.inverse();
+    for (size_t i = 0; i < b.colliders_.size(); ++i) {
+        Collider* c = b.colliders_[i];
+        compound.addChildShape(inverse * ColliderWorldPose(*c), c->shape_.get());
+        c->childIndex_ = static_cast<int>(i);
+        c->syncedStamp_ = Transform::changeClock();
+    }
+    btRigidBody& body = *b.body_;
+    body.setWorldTransform(bodyPose);
+    body.setInterpolationWorldTransform(bodyPose);
+    LayerFilter::SetLayers(body, layerBits);
+    b.ApplyMassProperties();
+    if (body.getBroadphaseHandle()) {
+        world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                                                dispatcher_.get());
+        world_->updateSingleAabb(&body);
+    }
+    b.Wake();
+}
+
+// ---- sync ----
+
+bool PhysicsWorld::NeedsRebuild(const Collider& c) const {
+    return c.gameObject()->layer != c.builtLayer_ || c.transform()->parent() != c.builtParent_;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    rebuildScratch_.clear();
+    for (Collider* c : colliders_)
+        if (NeedsRebuild(*c)) rebuildScratch_.push_back(c);
+    if (!rebuildScratch_.empty()) {
+        const std::vector<Collider*> changed = rebuildScratch_;
+        for (Collider* c : changed)
+            RebuildCollider(*c);
+    }
+    for (Rigidbody* b : bodies_) {
+        const int d = Depth(b->transform());
+        if (d != b->depth_) {
+            b->depth_ = d;
+            bodiesSorted_ = false;
+        }
+    }
+    if (!bodiesSorted_) SortBodies();
+    for (Rigidbody* b : bodies_)
+        SyncBody(*b);
+    for (Collider* c : standalone_)
+        SyncStandalone(*c);
+}
+
+void PhysicsWorld::SortBodies() {
+    std::stable_sort(bodies_.begin(), bodies_.end(),
+                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+    bodiesSorted_ = true;
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& b) {
+    btRigidBody& body = *b.body_;
+    const Transform* t = b.transform();
+    const bool moved = t->hierarchyChangeStamp() > b.syncedStamp_;
+    if (moved) {
+        bool rescaled = false;
+        for (Collider* c : b.colliders_)
+            rescaled |= !SameScale(Abs(c->transform()->lossyScale()), c->builtScale_);
+        if (rescaled) {
+            for (Collider* c : std::vector<Collider*>(b.colliders_))
+                RebuildCollider(*c);
+        }
+    }
+    if (b.hasMovePosition_ || b.hasMoveRotation_) {
+        const btTransform current = body.getWorldTransform();
+        const Quaternion rot =
+            b.hasMoveRotation_ ? b.moveRotation_ : BulletConvert::FromBt(current.getRotation());
+        const Vector3 pos = b.hasMovePosition_ ? b.movePosition_ : b.position();
+        const btTransform target = BodyPose(b, pos, rot);
+        body.setWorldTransform(target);
+        // A kinematic body sweeps there (Bullet derives its velocity); a dynamic one is placed.
+        if (!b.isKinematic_) body.setInterpolationWorldTransform(target);
+        b.writeKinematic_ = b.isKinematic_;
+        b.hasMovePosition_ = b.hasMoveRotation_ = false;
+        b.Wake();
+    } else if (moved) {
+        const btTransform pose = BodyPose(b, t->position(), t->rotation());
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        if (!b.isKinematic_) b.Wake();
+    }
+    if (moved || b.isKinematic_) world_->updateSingleAabb(&body);
+    SyncChildren(b);
+    b.syncedStamp_ = Transform::changeClock();
+    b.wasActive_ = body.isActive();
+    b.contactVelocity_ = BulletConvert::FromBt(body.getLinearVelocity());
+}
+
+void PhysicsWorld::SyncChildren(Rigidbody& b) {
+    // Colliders on child objects that moved relative to the body (animated parts).
+    const Transform* t = b.transform();
+    btCompoundShape& compound = *b.compound_;
+    bool changed = false;
+    for (Collider* c : b.colliders_) {
+        const Transform* ct = c->transform();
+        if (ct == t || ct->hierarchyChangeStamp(t) <= c->syncedStamp_) continue;
+        compound.updateChildTransform(c->childIndex_,
+                                      b.body_->getWorldTransform().inverse() * ColliderWorldPose(*c), false);
+        c->syncedStamp_ = Transform::changeClock();
+        changed = true;
+    }
+    if (!changed) return;
+    compound.recalculateLocalAabb();
+    world_->updateSingleAabb(b.body_.get());
+}
+
+void PhysicsWorld::SyncStandalone(Collider& c) {
+    const Transform* t = c.transform();
+    if (t->hierarchyChangeStamp() <= c.syncedStamp_) return;
+    if (!SameScale(Abs(t->lossyScale()), c.builtScale_)) {
+        RebuildCollider(c);
+        return;
+    }
+    c.object_->setWorldTransform(ColliderWorldPose(c));
+    c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
+    world_->updateSingleAabb(c.object_.get());
+    c.syncedStamp_ = Transform::changeClock();
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* b : bodies_) {
+        const bool dynamic = !b->isKinematic_ && (b->wasActive_ || b->body_->isActive());
+        if (!dynamic && !b->writeKinematic_) continue;
+        b->writeKinematic_ = false;
+        const btTransform& pose = b->body_->getWorldTransform();
+        const Quaternion rot = BulletConvert::FromBt(pose.getRotation());
+        b->transform()->SetPositionAndRotation(BulletConvert::FromBt(pose.getOrigin()) - rot * b->comOffset_,
+                                               rot);
+        b->syncedStamp_ = Transform::changeClock();
+    }
+}
+
+// ---- settings ----
+
+void PhysicsWorld::GravityChanged() {
+    world_->setGravity(BulletConvert::ToBt(Physics::gravity()));
+    for (Rigidbody* b : bodies_) {
+        b->ApplyGravity();
+        if (!b->isKinematic_ && b->useGravity_) b->Wake();
+    }
+}
+
+void PhysicsWorld::LayerMatrixChanged() {
+    // Re-inserting every moving object drops pairs the matrix now forbids and finds the ones it
+    // now allows among objects that already overlap.
+    for (Collider* c : standalone_) {
+        LayerFilter::SetLayers(*c->object_, LayerMask::Bit(c->builtLayer_));
+        if (c->object_->isStaticObject()) continue;
+        world_->removeCollisionObject(c->object_.get());
+        world_->addCollisionObject(c->object_.get(), btBroadphaseProxy::AllFilter,
+                                   btBroadphaseProxy::AllFilter);
+    }
+    for (Rigidbody* b : bodies_) {
+        LayerFilter::SetLayers(*b->body_, b->body_->getUserIndex2());
+        ReinsertBody(*b);
+    }
+}
+
+// ---- joints ----
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    j.world_ = this;
+    joints_.push_back(&j);
+    RefreshJoint(j);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    if (j.constraint_) world_->removeConstraint(j.constraint_.get());
+    j.constraint_.reset();
+    j.attachedSelf_ = j.attachedOther_ = nullptr;
+    j.world_ = nullptr;
+    joints_.erase(std::remove(joints_.begin(), joints_.end(), &j), joints_.end());
+}
+
+void PhysicsWorld::RefreshJoints() {
+    for (Joint* j : joints_)
+        RefreshJoint(*j);
+}
+
+void PhysicsWorld::RefreshJoint(Joint& j) {
+    Rigidbody* self = j.GetComponent<Rigidbody>();
+    Rigidbody* other = j.connectedBody.get();
+    btRigidBody* selfBody = self && self->world_ == this ? self->body_.get() : nullptr;
+    btRigidBody* otherBody = other && other->world_ == this ? other->body_.get() : nullptr;
+    const bool ready = selfBody && (!other || otherBody);
+    if (j.constraint_ && (!ready || selfBody != j.attachedSelf_ || otherBody != j.attachedOther_)) {
+        world_->removeConstraint(j.constraint_.get());
+        j.constraint_.reset();
+        j.attachedSelf_ = j.attachedOther_ = nullptr;
+    }
+    if (!ready || j.constraint_) return;
+    j.constraint_ = j.CreateConstraint(*self, otherBody ? other : nullptr);
+    j.attachedSelf_ = selfBody;
+    j.attachedOther_ = otherBody;
+    world_->addConstraint(j.constraint_.get(), !j.enableCollision);
+}
