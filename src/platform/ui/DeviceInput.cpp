@@ -26,7 +26,7 @@ struct State {
     int windowH = Screen::kReferenceHeight;
     bool captured = false;
     bool autoCapture = false;
-    std::function<void(const DeviceInput::RawPress&)> rawListener;
+    std::function<DeviceInput::RawAnswer(const DeviceInput::RawPress&)> rawListener;
     std::vector<Pad> pads;
     // SDL finger ids are 64-bit and arbitrary; the game sees small ids, reused once free.
     std::vector<SDL_FingerID> fingers;
@@ -117,13 +117,16 @@ std::string_view DpadKey(uint8_t button) {
     }
 }
 
+// True when the listener took the press from the game.
 bool OfferRaw(const DeviceInput::RawPress& press) {
     State& s = S();
     if (!s.rawListener) return false;
     auto listener = std::move(s.rawListener);
     s.rawListener = nullptr;
-    listener(press);
-    return true;
+    const DeviceInput::RawAnswer answer = listener(press);
+    // The listener may have installed a new one meanwhile; keep that.
+    if (answer == DeviceInput::RawAnswer::Ignore && !s.rawListener) s.rawListener = std::move(listener);
+    return answer == DeviceInput::RawAnswer::Take;
 }
 
 void ApplyRelativeMode(bool on) {
@@ -341,7 +344,7 @@ void DeviceInput::SetAutoCapture(bool on) {
     S().autoCapture = on;
 }
 
-void DeviceInput::ListenForRawPress(std::function<void(const RawPress&)> listener) {
+void DeviceInput::ListenForRawPress(std::function<RawAnswer(const RawPress&)> listener) {
     S().rawListener = std::move(listener);
 }
 

@@ -30,8 +30,11 @@ public:
     // Clicking the world captures the mouse (desktop play); off for touch screens and tests.
     static void SetAutoCapture(bool on);
 
-    // Takes the next raw press instead of feeding it to the game (remapping). Cleared after one.
-    static void ListenForRawPress(std::function<void(const RawPress&)> listener);
+    // What a remapping listener does with a press: takes it from the game (and stops listening),
+    // lets it through and keeps listening, or lets it through and stops.
+    enum class RawAnswer { Take, Ignore, Stop };
+    // Shows each raw press to the listener before the game sees it (remapping).
+    static void ListenForRawPress(std::function<RawAnswer(const RawPress&)> listener);
     static void CancelRawPress();
     static bool listening();
 

@@ -1,0 +1,325 @@
+#include "platform/ui/ControlsScreen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyNames.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DeviceInput.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/OnScreenControls.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace {
+constexpr float kRowHeight = 30;
+constexpr float kRowGap = 4;
+constexpr float kColumnWidth = 600;
+const Color kPanel{0.06f, 0.07f, 0.10f, 0.94f};
+const Color kSlotColor{0.20f, 0.24f, 0.32f, 1};
+const Color kActionColor{0.18f, 0.45f, 0.28f, 1};
+
+GameObject* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot,
+                    Vector2 position, Vector2 size) {
+    GameObject* g = GameObject::Create(name, parent);
+    auto* rt = g->AddComponent<RectTransform>();
+    rt->Place(anchor, position, size);
+    rt->pivot = pivot;
+    return g;
+}
+
+Text* AddText(GameObject* parent, const std::string& text, int size, Text::Anchor alignment) {
+    GameObject* g = GameObject::Create(parent->name + "Text", parent);
+    g->AddComponent<RectTransform>()->Stretch(4);
+    auto* t = g->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->alignment = alignment;
+    return t;
+}
+
+// A button with a caption; returns the caption so the screen can rewrite it.
+Text* AddButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size, Color color,
+                std::function<void()> action) {
+    GameObject* g = Element(name, parent, {0, 1}, {0, 1}, position, size);
+    g->AddComponent<Image>()->color = color;
+    g->AddComponent<Button>()->onClick.AddListener(std::move(action));
+    return AddText(g, "", 16, Text::Anchor::MiddleCenter);
+}
+
+std::string KeyCaption(std::string_view name) {
+    std::string s(name);
+    bool start = true;
+    for (char& c : s) {
+        if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        start = c == ' ';
+    }
+    return s.empty() ? "-" : s;
+}
+
+// The move axes by what they do; other axes by name and direction.
+std::string AxisCaption(const std::string& axis, bool positive) {
+    if (axis == "Horizontal") return positive ? "Move right" : "Move left";
+    if (axis == "Vertical") return positive ? "Move forward" : "Move back";
+    return axis + (positive ? " +" : " -");
+}
+
+template <class T> bool Replace(std::vector<T>& list, const T& value) {
+    if (list.empty())
+        list.push_back(value);
+    else
+        list.front() = value;
+    return true;
+}
+} // namespace
+
+ControlsScreen* ControlsScreen::Build(GameObject* canvas, const KeyLabels& labels) {
+    GameObject* root = GameObject::Create("ControlsScreen", canvas);
+    root->AddComponent<RectTransform>()->Stretch();
+    root->AddComponent<Image>()->color = kPanel;
+    auto* screen = root->AddComponent<ControlsScreen>();
+    GameObject* title = Element("ControlsTitle", root, {0.5f, 1}, {0.5f, 1}, {0, -16}, {600, 44});
+    AddText(title, "Controls", 30, Text::Anchor::MiddleCenter);
+    GameObject* hint = Element("ControlsHint", root, {0.5f, 0}, {0.5f, 0}, {0, 78}, {900, 28});
+    screen->hint_ = AddText(hint, "Click a key to change it", 16, Text::Anchor::MiddleCenter);
+    screen->AddSlots(labels);
+    root->SetActive(false);
+    return screen;
+}
+
+void ControlsScreen::AddSlots(const KeyLabels& labels) {
+    GameObject* root = gameObject();
+    const InputBindings defaults = InputBindings::Defaults();
+    struct Row {
+        std::string caption;
+        SlotKind key, pad;
+        std::string name;
+    };
+    std::vector<Row> left, right;
+    for (const auto& axis : defaults.axes) {
+        if (axis.kind != InputBindings::AxisKind::Keys) continue;
+        left.push_back(
+            {AxisCaption(axis.name, false), SlotKind::AxisNegative, SlotKind::AxisNegative, axis.name});
+        left.push_back(
+            {AxisCaption(axis.name, true), SlotKind::AxisPositive, SlotKind::AxisPositive, axis.name});
+    }
+    for (const auto& b : defaults.buttons)
+        left.push_back({b.name, SlotKind::ButtonKey, SlotKind::ButtonPad, b.name});
+    for (const auto& pk : defaults.padKeys) {
+        const std::string key(KeyNames::Name(pk.key));
+        auto it = labels.find(key);
+        right.push_back({it != labels.end() ? it->second : "Key " + KeyCaption(key), SlotKind::PadForKey,
+                         SlotKind::PadForKey, key});
+    }
+
+    auto addRows = [&](const std::vector<Row>& rows, float x) {
+        float y = -80;
+        for (const Row& r : rows) {
+            GameObject* caption =
+                Element(r.caption + " caption", root, {0, 1}, {0, 1}, {x, y}, {220, kRowHeight});
+            AddText(caption, r.caption, 16, Text::Anchor::MiddleLeft);
+            const bool hasKey = r.key != SlotKind::PadForKey;
+            const bool hasPad = r.pad == SlotKind::ButtonPad || r.pad == SlotKind::PadForKey;
+            for (int column = 0; column < 2; ++column) {
+                if ((column == 0 && !hasKey) || (column == 1 && !hasPad)) continue;
+                const int index = static_cast<int>(slots_.size());
+                Text* label = AddButton(r.caption + (column == 0 ? " key" : " pad"), root,
+                                        {x + 230 + static_cast<float>(column) * 170, y}, {160, kRowHeight},
+                                        kSlotColor, [this, index] { Rebind(index); });
+                slots_.push_back({column == 0 ? r.key : r.pad, r.name, r.caption, column, label});
+            }
+            y -= kRowHeight + kRowGap;
+        }
+        return y;
+    };
+    addRows(left, 40);
+    const float belowRight = addRows(right, 40 + kColumnWidth) - 16;
+
+    const float x = 40 + kColumnWidth;
+    invertLabel_ = AddButton("InvertY", root, {x, belowRight}, {390, kRowHeight}, kSlotColor,
+                             [this] { ToggleInvertY(); });
+    onScreenLabel_ = AddButton("OnScreenToggle", root, {x, belowRight - (kRowHeight + kRowGap)},
+                               {390, kRowHeight}, kSlotColor, [this] { ToggleOnScreenControls(); });
+    GameObject* sensCaption = Element("Sensitivity caption", root, {0, 1}, {0, 1},
+                                      {x, belowRight - 2 * (kRowHeight + kRowGap)}, {220, kRowHeight});
+    AddText(sensCaption, "Look sensitivity", 16, Text::Anchor::MiddleLeft);
+    GameObject* slider = Element("Sensitivity", root, {0, 1}, {0, 1},
+                                 {x + 230, belowRight - 2 * (kRowHeight + kRowGap) - 8}, {160, 14});
+    slider->AddComponent<Image>()->color = kSlotColor;
+    GameObject* fill = GameObject::Create("SensitivityFill", slider);
+    auto* fillRect = fill->AddComponent<RectTransform>();
+    fillRect->Stretch();
+    fill->AddComponent<Image>()->color = Color{0.35f, 0.62f, 0.95f, 1};
+    auto* s = slider->AddComponent<Slider>();
+    s->minValue = 0.2f;
+    s->maxValue = 3.0f;
+    s->fillRect = fillRect;
+    s->onValueChanged.AddListener([this](float v) {
+        edited_.lookSensitivity = v;
+        Refresh();
+    });
+    sensitivity_ = s;
+
+    GameObject* footer = Element("ControlsFooter", root, {0.5f, 0}, {0.5f, 0}, {0, 20}, {560, 44});
+    AddButton("ControlsDefaults", footer, {0, 0}, {170, 44}, kSlotColor, [this] {
+        ResetToDefaults();
+    })->text = "Defaults";
+    AddButton("ControlsBack", footer, {195, 0}, {170, 44}, kSlotColor, [this] { Back(); })->text = "Back";
+    AddButton("ControlsSave", footer, {390, 0}, {170, 44}, kActionColor, [this] { Save(); })->text = "Save";
+}
+
+void ControlsScreen::Open() {
+    edited_ = Input::bindings();
+    onScreen_ = PlayerPrefs::GetInt(OnScreenControls::kPrefsKey) != 0;
+    listeningSlot_ = -1;
+    gameObject()->SetActive(true);
+    Refresh();
+}
+
+void ControlsScreen::Back() {
+    gameObject()->SetActive(false);
+}
+
+void ControlsScreen::Save() {
+    edited_.Save();
+    PlayerPrefs::SetInt(OnScreenControls::kPrefsKey, onScreen_ ? 1 : 0);
+    Input::SetBindings(edited_);
+    gameObject()->SetActive(false);
+}
+
+void ControlsScreen::ResetToDefaults() {
+    edited_ = InputBindings::Defaults();
+    Refresh();
+}
+
+void ControlsScreen::ToggleInvertY() {
+    edited_.invertY = !edited_.invertY;
+    Refresh();
+}
+
+void ControlsScreen::ToggleOnScreenControls() {
+    onScreen_ = !onScreen_;
+    Refresh();
+}
+
+int ControlsScreen::SlotOf(const std::string& caption, int column) const {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].caption == caption && slots_[i].column == column) return static_cast<int>(i);
+    return -1;
+}
+
+void ControlsScreen::Rebind(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(slots_.size())) return;
+    listeningSlot_ = slot;
+    Listen(slot);
+    Refresh();
+}
+
+void ControlsScreen::Listen(int slot) {
+    using Answer = DeviceInput::RawAnswer;
+    DeviceInput::ListenForRawPress(
+        [this, self = Ref<ControlsScreen>(this), slot](const DeviceInput::RawPress& p) {
+            if (!self || listeningSlot_ != slot) return Answer::Stop;
+            // The primary click is how the player uses the screen: it ends the wait and does its job.
+            if (p.key == KeyCode::Mouse0) {
+                listeningSlot_ = -1;
+                Refresh();
+                return Answer::Stop;
+            }
+            if (p.key == KeyCode::Escape) {
+                listeningSlot_ = -1;
+            } else if (!Assign(slots_[static_cast<size_t>(slot)], p.key, std::string(p.padButton))) {
+                return Answer::Ignore; // not a press this slot takes
+            } else {
+                listeningSlot_ = -1;
+            }
+            Refresh();
+            return Answer::Take;
+        });
+}
+
+bool ControlsScreen::Assign(const Slot& slot, KeyCode key, const std::string& pad) {
+    const bool padSlot = slot.kind == SlotKind::ButtonPad || slot.kind == SlotKind::PadForKey;
+    if (padSlot == pad.empty()) return false;
+    switch (slot.kind) {
+    case SlotKind::AxisNegative:
+    case SlotKind::AxisPositive: {
+        InputBindings::Axis* axis = edited_.FindAxis(slot.name);
+        return axis && Replace(slot.kind == SlotKind::AxisNegative ? axis->negative : axis->positive, key);
+    }
+    case SlotKind::ButtonKey: {
+        InputBindings::Button* b = edited_.FindButton(slot.name);
+        return b && Replace(b->keys, key);
+    }
+    case SlotKind::ButtonPad: {
+        InputBindings::Button* b = edited_.FindButton(slot.name);
+        return b && Replace(b->pad, pad);
+    }
+    case SlotKind::PadForKey: {
+        const KeyCode target = KeyNames::Parse(slot.name);
+        // One pad button per key here: the new button takes over, and stops doing anything else.
+        std::erase_if(edited_.padKeys,
+                      [&](const InputBindings::PadKey& k) { return k.key == target || k.pad == pad; });
+        edited_.padKeys.push_back({pad, target});
+        return true;
+    }
+    }
+    return false;
+}
+
+std::string ControlsScreen::Describe(const Slot& slot) const {
+    auto firstKey = [](const std::vector<KeyCode>& keys) {
+        return keys.empty() ? std::string("-") : KeyCaption(KeyNames::Name(keys.front()));
+    };
+    switch (slot.kind) {
+    case SlotKind::AxisNegative:
+    case SlotKind::AxisPositive: {
+        const InputBindings::Axis* axis = edited_.FindAxis(slot.name);
+        if (!axis) return "-";
+        return firstKey(slot.kind == SlotKind::AxisNegative ? axis->negative : axis->positive);
+    }
+    case SlotKind::ButtonKey: {
+        const InputBindings::Button* b = edited_.FindButton(slot.name);
+        return b ? firstKey(b->keys) : "-";
+    }
+    case SlotKind::ButtonPad: {
+        const InputBindings::Button* b = edited_.FindButton(slot.name);
+        return b && !b->pad.empty() ? "Pad " + b->pad.front() : "-";
+    }
+    case SlotKind::PadForKey: {
+        const KeyCode target = KeyNames::Parse(slot.name);
+        for (const auto& k : edited_.padKeys)
+            if (k.key == target) return "Pad " + k.pad;
+        return "-";
+    }
+    }
+    return "-";
+}
+
+void ControlsScreen::Refresh() {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (Text* t = slots_[i].label.get())
+            t->text = static_cast<int>(i) == listeningSlot_
+                          ? (slots_[i].column == 1 ? "press a pad button" : "press a key")
+                          : Describe(slots_[i]);
+    char sensitivity[48];
+    std::snprintf(sensitivity, sizeof sensitivity, "%.2f", edited_.lookSensitivity);
+    if (Slider* s = sensitivity_.get()) s->SetValueWithoutNotify(edited_.lookSensitivity);
+    if (Text* t = invertLabel_.get())
+        t->text = std::string("Invert look up/down: ") + (edited_.invertY ? "on" : "off");
+    if (Text* t = onScreenLabel_.get())
+        t->text = std::string("On-screen controls: ") + (onScreen_ ? "on" : "off");
+    if (Text* t = hint_.get())
+        t->text = listening() ? "Escape cancels"
+                              : std::string("Click a control to change it. Look sensitivity ") + sensitivity;
+}
+
+void ControlsScreen::OnDisable() {
+    if (listening()) DeviceInput::CancelRawPress();
+    listeningSlot_ = -1;
+}
