@@ -1,0 +1,248 @@
+#include "content/level1/Level1Missions.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/level1/MissionShot.h"
+#include "content/level1/MissionStandIn.h"
+#include "missions/ArrowMove.h"
+#include "missions/ProgressKeys.h"
+#include "missions/ReloadLvl.h"
+#include "missions/ScoreManager.h"
+#include "missions/UIManager.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
+
+namespace {
+// Mission tuning, kept together: enemies per mission (what the director counts), wanted-level
+// thresholds, cut-scene clip lengths.
+constexpr std::array<int, 10> EnemiesPerMission = {3, 4, 4, 3, 3, 3, 4, 4, 3, 5};
+constexpr int WantedThresholds[5] = {1, 2, 3, 4, 5};
+constexpr float CutsceneSeconds[5] = {4.0f, 4.5f, 4.0f, 4.0f, 5.0f};
+constexpr float EnemyRing = 7.0f;
+// Cut-scene cameras outrank the follow camera while they are on.
+constexpr float CutsceneCameraDepth = 10.0f;
+
+const Color EnemyColor{0.55f, 0.12f, 0.12f, 1};
+const Color PoliceColor{0.12f, 0.2f, 0.6f, 1};
+const Color MarkerColor{1, 0.8f, 0.1f, 0.6f};
+const Color PropColor{0.9f, 0.5f, 0.8f, 1};
+
+GameObject* Body(const std::string& name, GameObject* parent, const std::shared_ptr<const Mesh>& mesh,
+                 const Color& color, const Vector3& localPosition, const Vector3& scale) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(localPosition);
+    go->transform()->SetLocalScale(scale);
+    go->AddComponent<MeshRenderer>(mesh, Material(color));
+    return go;
+}
+
+// A stand-in enemy with its count object, standing at `position` inside `parent`.
+GameObject* StandIn(const std::string& name, GameObject* parent, const Vector3& position, const Color& color,
+                    bool counted) {
+    GameObject* enemy = GameObject::Create(name, parent);
+    enemy->transform()->SetPosition(position);
+    Body("Body", enemy, Mesh::Capsule(), color, {0, 1, 0}, {0.8f, 1, 0.8f});
+    auto* capsule = enemy->AddComponent<CapsuleCollider>();
+    capsule->SetCenter({0, 1, 0});
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(2);
+    enemy->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* standIn = enemy->AddComponent<MissionStandIn>();
+    if (counted) {
+        GameObject* count = GameObject::Create("DestroyAble", enemy);
+        count->tag = "DestroyAble";
+        standIn->destroyableobject = count;
+    }
+    return enemy;
+}
+
+GameObject* Trigger(const std::string& name, const std::string& tag, GameObject* parent,
+                    const Vector3& position, const Vector3& size) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->tag = tag;
+    go->transform()->SetPosition(position);
+    auto* box = go->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetIsTrigger(true);
+    return go;
+}
+
+// A camera that glides from `from` to `to` over `seconds` while looking at the site.
+GameObject* Shot(const std::string& name, GameObject* parent, const Vector3& site, const Vector3& from,
+                 const Vector3& to, float seconds) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<Camera>()->depth = CutsceneCameraDepth;
+    auto* shot = go->AddComponent<MissionShot>();
+    shot->from = site + from;
+    shot->to = site + to;
+    shot->focus = site + Vector3(0, 1, 0);
+    shot->duration = seconds;
+    go->transform()->SetPosition(shot->from);
+    go->transform()->LookAt(shot->focus);
+    return go;
+}
+
+std::shared_ptr<const AnimationClip> CameraClip(const std::string& name, float seconds) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    clip->length = seconds;
+    clip->loop = false;
+    return clip;
+}
+
+struct MissionContent {
+    GameObject* group;
+    GameObject* camera;
+    GameObject* secondShot = nullptr;
+};
+
+MissionContent BuildGroup(int i) {
+    const Vector3 site = Level1Missions::Site(i);
+    MissionContent m{};
+    m.group = GameObject::Create("Mission" + std::to_string(i));
+    m.group->transform()->SetPosition(site);
+    for (int e = 0; e < EnemiesPerMission[static_cast<size_t>(i)]; ++e) {
+        const float angle = 6.2831853f * static_cast<float>(e) / static_cast<float>(EnemiesPerMission[i]);
+        const Vector3 at = site + Vector3(std::sin(angle), 0, std::cos(angle)) * EnemyRing;
+        StandIn("Enemy" + std::to_string(e), m.group, at, EnemyColor, true);
+    }
+    const bool twoShots = i == 2 || i == 5;
+    const float first = i == 2 ? 2.5f : i == 5 ? 3.0f : i == 4 ? 6.0f : 4.0f;
+    m.camera = Shot("CutsceneCamera", m.group, site, {-14, 8, -14}, {14, 6, -14}, first);
+    if (twoShots) {
+        m.secondShot = Shot("CutsceneCamera2", m.group, site, {0, 14, 16}, {0, 5, 10}, 3.5f);
+        m.secondShot->SetActive(false);
+    }
+    return m;
+}
+
+void AddRescueTargets(std::array<MissionContent, 10>& missions) {
+    const auto prop = [](const std::string& name, const std::string& tag, GameObject* group,
+                         const Vector3& at) {
+        GameObject* target = Trigger(name, tag, group, at, {1.5f, 2, 1.5f});
+        Body("Body", target, Mesh::Capsule(), PropColor, {0, 0, 0}, {0.7f, 0.9f, 0.7f});
+        return target;
+    };
+    prop("GirleChair", "GirleChair", missions[1].group, Level1Missions::Site(1) + Vector3(0, 1, 0));
+    prop("Bag", "Bag", missions[2].group, Level1Missions::Site(2) + Vector3(0, 0.5f, 0));
+    prop("Bag", "Bag", missions[5].group, Level1Missions::Site(5) + Vector3(0, 0.5f, 0));
+    prop("Girls", "Girls", missions[6].group, Level1Missions::Site(6) + Vector3(0, 1, 0));
+    Trigger("FrontCar", "FrontCar", missions[4].group, Level1Missions::Site(4) + Vector3(0, 1, 12),
+            {4, 2, 2});
+}
+
+GameObject* GuideArrow(const std::string& name, GameObject* group, const Vector3& over) {
+    GameObject* arrow = GameObject::Create(name, group);
+    Body("Head", arrow, Mesh::Cylinder(), MarkerColor, {0, 0, 0}, {0.6f, 1.2f, 0.6f});
+    auto* move = arrow->AddComponent<ArrowMove>();
+    move->minpos = over + Vector3(0, 2.5f, 0);
+    move->maxpos = over + Vector3(0, 3.5f, 0);
+    move->speed = 1.0f;
+    arrow->transform()->SetPosition(move->minpos);
+    arrow->SetActive(false);
+    return arrow;
+}
+
+PrefabRef PoliceTemplate() {
+    return std::make_shared<Prefab>("Police", [] {
+        GameObject* officer = StandIn("Police", nullptr, {0, 0, 0}, PoliceColor, false);
+        officer->tag = "Police";
+        return officer;
+    });
+}
+
+void WireMissions(UIManager& d, std::array<MissionContent, 10>& missions) {
+    for (const MissionContent& m : missions)
+        d.Levels.emplace_back(m.group);
+    d.Level1 = missions[0].group;
+    d.secondCamera = missions[1].camera;
+    d.secondCamera1 = missions[2].camera;
+    d.secondCamera2 = missions[2].secondShot;
+    d.secondCamera3 = missions[3].camera;
+    d.fivelevecutsce = missions[4].camera;
+    d.sixlevecutsce = {missions[5].camera, missions[5].secondShot};
+    d.secondCamera4 = missions[6].camera;
+    d.eightlevelcamera = missions[7].camera;
+    d.ninelevelcamera = missions[8].camera;
+    d.tenthlevelcamera = missions[9].camera;
+    d.cameraanim = CameraClip("cameraanim", CutsceneSeconds[0]);
+    d.cameraanim2 = CameraClip("cameraanim2", CutsceneSeconds[1]);
+    d.cameraanim3 = CameraClip("cameraanim3", CutsceneSeconds[2]);
+    d.cameraanim4 = CameraClip("cameraanim4", CutsceneSeconds[3]);
+    d.cameraanim5 = CameraClip("cameraanim5", CutsceneSeconds[4]);
+    d.Arrow = GuideArrow("Arrow", missions[1].group, Level1Missions::Site(1));
+    d.Arrow1 = GuideArrow("Arrow1", missions[6].group, Level1Missions::Site(6));
+
+    GameObject* boss = StandIn("Tvs", missions[3].group, Level1Missions::Site(3) + Vector3(0, 0, 4),
+                               Color{0.3f, 0.3f, 0.3f, 1}, false);
+    boss->transform()->SetLocalScale({1.4f, 1.4f, 1.4f});
+    d.Tvs = boss;
+
+    d.Enemy = PoliceTemplate();
+    d.level1 = WantedThresholds[0];
+    d.level2 = WantedThresholds[1];
+    d.level3 = WantedThresholds[2];
+    d.level4 = WantedThresholds[3];
+    d.level5 = WantedThresholds[4];
+}
+
+void AddSpawnPoints(UIManager& d) {
+    const Vector3 points[4] = {{-78, 0, -78}, {78, 0, -78}, {-78, 0, 78}, {78, 0, 78}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* point = GameObject::Create("SpawnPoint" + std::to_string(i));
+        point->transform()->SetPosition(points[i]);
+        d.SpawnPoint.emplace_back(point);
+    }
+}
+} // namespace
+
+// Street corners and crossings of the district, one per mission; mission 0 starts a few steps
+// from the hero's start.
+Vector3 Level1Missions::Site(int i) {
+    static const Vector3 sites[10] = {{12, 0, -26}, {26, 0, 26},   {-26, 0, 26}, {0, 0, 26}, {26, 0, 0},
+                                      {-26, 0, 0},  {-26, 0, -26}, {0, 0, 78},   {78, 0, 0}, {-78, 0, 0}};
+    return sites[i];
+}
+
+Level1Missions::Built Level1Missions::Build(Scene&) {
+    Built out;
+    GameObject* directorObject = GameObject::Create("UIManager");
+    out.director = directorObject->AddComponent<UIManager>();
+    GameObject* keeperObject = GameObject::Create("ScoreManager");
+    out.scoreKeeper = keeperObject->AddComponent<ScoreManager>();
+    out.panels = Level1Canvas::Build(*out.director);
+    out.scoreKeeper->ScoreText = out.panels.ScoreText;
+
+    std::array<MissionContent, 10> missions;
+    for (int i = 0; i < 10; ++i)
+        missions[static_cast<size_t>(i)] = BuildGroup(i);
+    AddRescueTargets(missions);
+    WireMissions(*out.director, missions);
+    AddSpawnPoints(*out.director);
+    for (int i = 0; i < 10; ++i) {
+        out.groups[static_cast<size_t>(i)] = missions[static_cast<size_t>(i)].group;
+        missions[static_cast<size_t>(i)].group->SetActive(false);
+    }
+
+    const int levelIndex = PlayerPrefs::GetInt(ProgressKeys::Levels);
+    if (levelIndex >= 0 && levelIndex < 10) {
+        out.marker =
+            Trigger("LevelAssign", "LevelAssign", nullptr, Site(levelIndex) + Vector3(0, 1, 0), {3, 2, 3});
+        Body("Beacon", out.marker, Mesh::Cylinder(), MarkerColor, {0, 1, 0}, {2.5f, 2, 2.5f})
+            ->GetComponent<MeshRenderer>()
+            ->castShadows = false;
+    }
+    GameObject::Create("ReloadLvl")->AddComponent<ReloadLvl>();
+    return out;
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "content/level1/Level1Missions.h"
+#include "content/level1/MissionStandIn.h"
+#include "missions/ProgressKeys.h"
+#include "missions/ScoreManager.h"
+#include "missions/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+
+namespace {
+// The mission layer of the gameplay scene on its own (no city, no hero): a camera stands in for
+// the follow camera.
+class Level1MissionsTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        PlayerPrefs::DeleteAll();
+        SceneManager::Register("Level1", 1, [this](Scene& s) {
+            GameObject::Create("Main Camera")->AddComponent<Camera>();
+            built = Level1Missions::Build(s);
+        });
+    }
+    void Load(int levelIndex) {
+        PlayerPrefs::SetInt(ProgressKeys::Levels, levelIndex);
+        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+    }
+    std::vector<MissionStandIn*> Enemies(int i) const {
+        std::vector<MissionStandIn*> out;
+        for (MissionStandIn* e :
+             built.groups[static_cast<size_t>(i)]->GetComponentsInChildren<MissionStandIn>(true))
+            if (e->destroyableobject) out.push_back(e);
+        return out;
+    }
+    Level1Missions::Built built;
+};
+} // namespace
+
+TEST_F(Level1MissionsTest, AllGroupsStartOffAndTheMarkerStandsAtTheStoredMission) {
+    for (int level : {0, 4, 9, 10}) {
+        SCOPED_TRACE(level);
+        Load(level);
+        for (GameObject* group : built.groups)
+            EXPECT_FALSE(group->activeSelf());
+        if (level == 10) {
+            EXPECT_EQ(built.marker, nullptr);
+            continue;
+        }
+        ASSERT_NE(built.marker, nullptr);
+        EXPECT_EQ(built.marker->tag, "LevelAssign");
+        const Vector3 d = built.marker->transform()->position() - Level1Missions::Site(level);
+        EXPECT_LT(d.x * d.x + d.z * d.z, 1.0f);
+    }
+}
+
+// Every mission group carries enemies the director counts, and a cut-scene camera that takes over
+// the view while it is on.
+TEST_F(Level1MissionsTest, EachMissionHasCountedEnemiesAndACutsceneCameraThatTakesOver) {
+    for (int level = 1; level < 10; ++level) {
+        SCOPED_TRACE(level);
+        Load(level);
+        Camera* followCamera = Camera::current();
+        built.director->LevelAssign();
+        RunFrames(1);
+        EXPECT_GT(built.director->enemyCount(), 0);
+        EXPECT_EQ(built.director->enemyCount(), static_cast<int>(Enemies(level).size()));
+        EXPECT_NE(Camera::current(), followCamera);
+        RunSeconds(8);
+        EXPECT_EQ(Camera::current(), followCamera) << "the cut-scene gives the view back";
+        EXPECT_EQ(built.panels.DilogueText->text, UIManager::ObjectiveTexts[level]);
+    }
+}
+
+// Beating the stand-ins of mission 1 empties the count: the rescue flag rises, the arrow shows and
+// every kill is worth 10 points.
+TEST_F(Level1MissionsTest, KillingTheStandInsCompletesTheMissionObjective) {
+    Load(1);
+    built.director->LevelAssign();
+    const std::vector<MissionStandIn*> enemies = Enemies(1);
+    for (MissionStandIn* enemy : enemies)
+        while (!enemy->dead())
+            enemy->Hit(enemy->damagePerHit);
+    RunFrames(1);
+    EXPECT_EQ(built.director->enemyCount(), 0);
+    EXPECT_EQ(built.director->Win, UIManager::wins::win);
+    EXPECT_TRUE(built.director->Arrow->activeSelf());
+    const int points = 10 * static_cast<int>(enemies.size());
+    EXPECT_EQ(ScoreManager::_instance->score(), points);
+    EXPECT_EQ(built.panels.ScoreText->text, std::to_string(points));
+}
+
+TEST_F(Level1MissionsTest, WantedLevelSpawnsOfficersAtTheSpawnPoints) {
+    Load(0);
+    built.director->LevelUpdate();
+    built.director->LevelUpdate();
+    int officers = 0;
+    for (const auto& obj : SceneManager::GetActiveScene().objects())
+        officers += obj->name == "Police(Clone)" ? 1 : 0;
+    EXPECT_EQ(officers, 3);
+    EXPECT_TRUE(built.panels.stars[1]->activeSelf());
+}
+
+// A stand-in takes a hit from each of the hero's hit volumes that touches it, and nothing from
+// other volumes.
+TEST_F(Level1MissionsTest, StandInsTakeHitsFromTheHerosHitVolumes) {
+    Load(1);
+    built.director->LevelAssign();
+    MissionStandIn* enemy = Enemies(1).front();
+    const int full = enemy->health;
+    const auto touch = [&](const char* tag) {
+        GameObject* volume = GameObject::Create("HitVolume");
+        volume->tag = tag;
+        volume->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        auto* sphere = volume->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.5f);
+        sphere->SetIsTrigger(true);
+        volume->transform()->SetPosition(enemy->transform()->position() + Vector3(0, 1, 0));
+        RunFrames(2);
+        Object::Destroy(volume);
+        RunFrames(1);
+    };
+    touch("Untagged");
+    EXPECT_EQ(enemy->health, full);
+    touch("Punch");
+    EXPECT_EQ(enemy->health, full - enemy->damagePerHit);
+    touch("Spider");
+    EXPECT_EQ(enemy->health, full - 2 * enemy->damagePerHit);
+}
