@@ -7,8 +7,10 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsDebugDraw.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/DeviceInput.h"
@@ -36,6 +38,8 @@ void EngineSetup::Install(Mode mode) {
     };
     if (mode == Mode::Windowed) hooks.render = Renderer::RenderFrame;
     if (mode == Mode::Windowed) Window::AddPauseListener(AudioSystem::SetPaused);
+    PhysicsDebugDraw::SetSink(mode == Mode::Windowed ? PhysicsDebugDraw::LineSink(DebugLines::AddRgb)
+                                                     : PhysicsDebugDraw::LineSink());
     if (mode == Mode::Windowed) UiOverlay::InstallWindowed();
     hooks.stepPhysics = PhysicsWorld::StepActive;
     hooks.sendContacts = PhysicsWorld::SendContactsActive;

@@ -6,6 +6,9 @@
 #include "WindowFixture.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsDebugDraw.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -64,6 +67,22 @@ TEST_F(WindowEventsTest, ClosingTheWindowQuitsAndListenersHearEveryEventInOrder)
     Push(SDL_WINDOWEVENT_CLOSE);
     EXPECT_TRUE(Application::quitRequested());
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(WindowEventsTest, ColliderOutlinesFromPhysicsShowAsDebugLines) {
+    AddCamera("Main", {0, 0, 0}, {0, 0, 5});
+    GameObject::Create("Crate")->AddComponent<BoxCollider>()->transform()->SetPosition({0, 0, 5});
+    auto drawnPixels = [](const FrameCapture& f) {
+        int drawn = 0;
+        const auto sky = f.Pixel(0, 0);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                drawn += f.Pixel(x, y) != sky;
+        return drawn;
+    };
+    EXPECT_EQ(drawnPixels(RenderAndCapture()), 0);
+    PhysicsDebugDraw::DrawColliders();
+    EXPECT_GT(drawnPixels(RenderAndCapture()), 50);
 }
 
 TEST_F(WindowEventsTest, AResizedWindowRendersAtItsNewSize) {

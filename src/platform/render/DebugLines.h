@@ -8,6 +8,10 @@
 class DebugLines {
 public:
     static void Add(const Vector3& from, const Vector3& to, const Color& color = Color::white());
+    // The same with the colour as RGB in a vector (the physics debug drawing's form).
+    static void AddRgb(const Vector3& from, const Vector3& to, const Vector3& rgb) {
+        Add(from, to, Color{rgb.x, rgb.y, rgb.z, 1.0f});
+    }
 
     // Renderer side: x, y, z, r, g, b, a per vertex, two vertices a line.
     static const std::vector<float>& vertices();
