@@ -1,0 +1,4 @@
+#include "hero/HeroCtrl.h"
+
+// The armed combat mode: still empty until melee and firearms are built.
+void HeroCtrl::_Combat() {}

@@ -1,0 +1,186 @@
+#include "hero/HeroCtrl.h"
+
+#include "hero/RopeThrow.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+
+int HeroCtrl::punchcount = 0;
+int HeroCtrl::count = 0;
+Ref<HeroCtrl> HeroCtrl::_instance;
+
+const bool HeroCtrl::sharedReset = StaticState::Register([] {
+    _instance.reset();
+    punchcount = 0;
+    count = 0;
+});
+
+namespace {
+void CollectHierarchy(Transform* t, std::vector<Transform*>& out) {
+    out.push_back(t);
+    for (Transform* child : t->children())
+        CollectHierarchy(child, out);
+}
+} // namespace
+
+void HeroCtrl::Awake() {
+    punchcount = 0;
+    staminaincrease1 = staima = staminaincrease = true;
+    dances = true;
+    count = 0;
+    spiderThrow = true;
+    canRoop = true;
+    MaxHeatlh = CurrentHealth;
+
+    if (!_instance) _instance = this;
+
+    a = GetComponent<Animator>();
+    col = GetComponent<CapsuleCollider>();
+    hero = transform();
+    rb = GetComponent<Rigidbody>();
+    rope = GetComponent<RopeThrow>();
+
+    if (a) {
+        a->speed = animSpeed;
+        if (a->layerCount() > 1) a->SetLayerWeight(1, 1);
+    }
+    if (col) {
+        col->center = Vector3(0, 1, 0);
+        col->height = 2;
+    }
+    if (rb) {
+        rb->mass = 3;
+        rb->constraints = RigidbodyConstraints::FreezeRotation;
+    }
+    Physics::IgnoreLayerCollision(8, 9, true);
+    cacheDist = climbCheckDistance;
+    cam = GameObject::FindWithTag("MainCamera");
+
+    bones.clear();
+    CollectHierarchy(hero, bones);
+    for (Transform* bone : bones) {
+        if (bone->gameObject()->name == "mixamorig:Hips") rootB = bone;
+        if (auto* body = bone->GetComponent<Rigidbody>(); body && body != rb.get()) body->isKinematic = true;
+        if (auto* c = bone->GetComponent<Collider>(); c && c != col.get()) c->isTrigger = true;
+    }
+
+    liftVector = Vector3(0, 2, 0);
+    weaponState = WeaponState::None;
+    if (weaponsimage && !weaponimagesAssig.empty()) weaponsimage->sprite = weaponimagesAssig[0];
+    for (const Ref<GameObject>* w :
+         {&weapons.sword_Hand, &weapons.sword_Holster, &weapons.bow_Hand, &weapons.bow_Holster, &weapons.bow_Quiver,
+          &weapons.rifle_Hand, &weapons.rifle_Holster, &weapons.pistol_Hand, &weapons.pistol_Holster})
+        if (*w)
+            if (auto* r = (*w)->GetComponent<Renderer>()) r->enabled = false;
+
+    RegisterHandler("sprint", [this] { sprint(); });
+}
+
+void HeroCtrl::FixedUpdate() {
+    dummyUpdate();
+}
+
+void HeroCtrl::dummyUpdate() {
+    const float dt = Time::deltaTime();
+    ApplyStamina(dt);
+    ApplyRopeRule();
+    ApplyRopePush(dt);
+    ApplyHealthBar();
+    SampleInput();
+    if (!a) return;
+    CastForGround();
+    if (grounded) Physics::gravity = Vector3(0, -9.81f, 0);
+    if (grounded1) EnableClimbVolumes();
+    WriteMoveParameters(dt);
+    Dispatch();
+}
+
+void HeroCtrl::ApplyRopeRule() {
+    const bool allowed = baseState != BaseState::Climb && baseState != BaseState::Fly;
+    if (rope) rope->SetEnabled(allowed);
+    if (RopeThrow::_instance) RopeThrow::_instance->wallroop = allowed;
+}
+
+void HeroCtrl::ApplyRopePush(float dt) {
+    if (canRoop) return;
+    Debug::Log("RopeThorow");
+    if (a) a->Play("RopeForward");
+    if (rb) rb->AddForce(Vector3(0, 0, 1) * dt * 80000.0f);
+}
+
+void HeroCtrl::ApplyHealthBar() {
+    if (CurrentHealth <= 0) CurrentHealth = 0;
+    if (!Healthbar) return;
+    // A start health of 0 would divide by zero; an empty bar is what the player should see then.
+    Healthbar->SetFillAmount(MaxHeatlh > 0 ? static_cast<float>(CurrentHealth) / static_cast<float>(MaxHeatlh)
+                                           : 0.0f);
+}
+
+void HeroCtrl::CastForGround() {
+    const Vector3 up = hero->up();
+    const Vector3 origin = hero->position() + up * (col ? col->center.y : 0.0f);
+    grounded = Physics::Raycast(origin, -up, groundHit, groundedDistance, groundLayers);
+    grounded1 = Physics::Raycast(origin, -up, groundHit, groundedDistance, groundLayers1);
+    if (!grounded1) groundHit = RaycastHit{};
+}
+
+void HeroCtrl::EnableClimbVolumes() {
+    GameObject::FindGameObjectsWithTag("Climb", climbVolumes);
+    for (GameObject* volume : climbVolumes)
+        if (auto* box = volume->GetComponent<BoxCollider>()) box->enabled = true;
+}
+
+void HeroCtrl::WriteMoveParameters(float dt) {
+    a->SetFloat("AxisY", v, setFloatDampTime, dt);
+    a->SetFloat("MouseX", mX, setFloatDampTime * 4, dt);
+    a->SetFloat("AxisX", h, setFloatDampTime, dt);
+    a->SetBool("Grounded", grounded);
+}
+
+void HeroCtrl::Dispatch() {
+    switch (baseState) {
+    case BaseState::Base:
+        _Base();
+        break;
+    case BaseState::Climb:
+        _Climb();
+        break;
+    case BaseState::Swim:
+        _Swim();
+        break;
+    case BaseState::Fly:
+        _Fly();
+        break;
+    case BaseState::Combat:
+        _Combat();
+        break;
+    case BaseState::PhysX:
+        _PhysX();
+        break;
+    }
+}
+
+void HeroCtrl::OnAnimatorMove() {
+    if (baseState != BaseState::Base && baseState != BaseState::Combat) return;
+    if (!spiderThrow || !a || !rb) return;
+    rb->position = rb->position + a->deltaPosition() * moveSpeed;
+    hero->SetRotation(hero->rotation() * a->deltaRotation());
+}
+
+void HeroCtrl::LateUpdate() {
+    if (canSwim && baseState == BaseState::Swim)
+        DiveRotation(diveRotSpeed);
+    else if (canFly && baseState == BaseState::Fly)
+        DiveRotation(flyRotSpeed);
+}

@@ -1,0 +1,355 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/character/FollowTarget.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/physics/Physics.h"
+
+class AnimatorController;
+class BoxCollider;
+class Button;
+class Camera;
+class CapsuleCollider;
+class Collider;
+class GameObject;
+class Image;
+class Inspector;
+class Renderer;
+class Rigidbody;
+class RopeThrow;
+class Sprite;
+class Text;
+class Transform;
+
+// The hero: samples the input once per physics step, finds the ground, feeds the animator and runs
+// the handler of the current locomotion mode. Travel on foot comes from the animation's root motion.
+class HeroCtrl : public Behaviour, public FollowTarget {
+public:
+    enum class BaseState : int32_t { Base = 0, Climb = 1, Swim = 2, Fly = 3, Combat = 4, PhysX = 5 };
+    enum class WeaponState : int32_t { None = 0, Sword = 1, Pistol = 2, Rifle = 3 };
+    enum class ClimbState : int32_t { Climb = 0, Top = 1, Corner = 2, Wall = 3, Area = 4, Edge = 5, None = 6 };
+
+    // Held weapons ("Hand") and carried ones ("Holster"); their renderers show one or the other.
+    class Weapons {
+    public:
+        Ref<GameObject> sword_Hand;
+        Ref<GameObject> sword_Holster;
+        Ref<GameObject> bow_Hand;
+        Ref<GameObject> bow_Holster;
+        Ref<GameObject> bow_Quiver;
+        Ref<GameObject> rifle_Hand;
+        Ref<GameObject> rifle_Holster;
+        Ref<GameObject> pistol_Hand;
+        Ref<GameObject> pistol_Holster;
+    };
+
+    // The state machines a mode change swaps in.
+    class AnimControllers {
+    public:
+        std::shared_ptr<const AnimatorController> baseC;
+        std::shared_ptr<const AnimatorController> climb;
+        std::shared_ptr<const AnimatorController> swim;
+        std::shared_ptr<const AnimatorController> fly;
+    };
+
+    Ref<GameObject> GunBox;
+    Ref<GameObject> SpiderButton;
+
+private:
+    bool myattack = false;
+    bool icon = false;
+    static int punchcount;
+
+public:
+    Ref<Image> stamina;
+
+private:
+    bool staima = false;
+    bool staminaincrease = false;
+    bool staminaincrease1 = false;
+
+public:
+    Ref<GameObject> UI;
+    Ref<GameObject> FadeImage;
+    Ref<GameObject> EnemyCar;
+    std::vector<Ref<GameObject>> carEnemy;
+    std::vector<Ref<GameObject>> FihgtEnemy;
+
+private:
+    bool dances = false;
+    static int count;
+    int MaxHeatlh = 0;
+
+public:
+    Ref<Image> Healthbar;
+    Ref<Image> weaponsimage;
+    std::vector<std::shared_ptr<const Sprite>> weaponimagesAssig;
+    std::vector<Ref<GameObject>> bags;
+    std::vector<Ref<GameObject>> pures;
+    Ref<GameObject> youlose;
+
+private:
+    bool spiderThrow = false;
+    Ref<GameObject> throwing;
+
+public:
+    Ref<GameObject> ThrowObject;
+    Ref<GameObject> Throwspawnpoint;
+    Ref<Button> ropeButton;
+
+private:
+    bool canRoop = false;
+
+public:
+    Ref<GameObject> muzzleflash;
+    Ref<GameObject> muzzleflash1;
+    Ref<Camera> thirdpersonCamera;
+    Ref<GameObject> climbButton;
+    Ref<Text> HealthText;
+    Ref<GameObject> Bullet;
+    Ref<GameObject> SpawnPoint;
+    Ref<GameObject> SpawnPoint1;
+    Ref<Collider> SwardCollider;
+    std::vector<Ref<Collider>> punchCollider;
+    std::vector<Ref<Collider>> FootCollider;
+    int CurrentHealth = 0;
+    static Ref<HeroCtrl> _instance;
+    int groundLayers = Physics::AllLayers;
+    int groundLayers1 = Physics::AllLayers;
+    int wallRunLayers = Physics::AllLayers;
+    bool canRotate = true;
+    float rotSpeed = 150;
+    float baseDrag = 0;
+    float animSpeed = 1.2f;
+    float moveSpeed = 1.5f;
+    bool canJump = true;
+    float jumpHeight = 4;
+    float groundedDistance = 1.5f;
+    float setFloatDampTime = 0.15f;
+    bool canEvade = true;
+    float doubleTapSpeed = 0.2f;
+
+private:
+    bool isDoubleTap = false;
+    bool is2Fwd = false;
+    bool is2Back = false;
+    bool is2Left = false;
+    bool is2Right = false;
+
+public:
+    bool canWallRun = true;
+    BaseState baseState = BaseState::Base;
+    WeaponState weaponState = WeaponState::None;
+    Weapons weapons;
+    float coolDownSec_WallRun = 2;
+    float coolDownSec_DrawHolster = 0.5f;
+    float coolDownSec_NextWeapon = 0.1f;
+    float coolDownSec_Evade = 1;
+
+private:
+    bool grounded = false;
+    bool grounded1 = false;
+
+protected:
+    Ref<Animator> a;
+
+private:
+    Transform* hero = nullptr;
+    Ref<Rigidbody> rb;
+    Ref<CapsuleCollider> col;
+    RaycastHit groundHit;
+    bool canNextWeapon = true;
+    bool canDrawHolster = true;
+    bool climbUp = false;
+    bool climbLong = false;
+    bool isClimb = false;
+
+public:
+    float h = 0;
+    float v = 0;
+    float mX = 0;
+
+private:
+    bool doJumpDown = false;
+    bool doAtk1Down = false;
+    bool doAtk1 = false;
+    bool doAtk2Down = false;
+    bool doAtk2 = false;
+    bool doFwd = false;
+    bool doBack = false;
+    bool doLeft = false;
+    bool doRight = false;
+    bool doNextWeapon = false;
+    bool doCombat = false;
+    bool doFly = false;
+    bool doClimb = false;
+    bool doWalk = false;
+    bool doSprint = false;
+    bool doSneak = false;
+    bool doLShift = false;
+    bool doDance1 = false;
+    bool doDance2 = false;
+    bool doDance3 = false;
+    bool doPullLever = false;
+    bool doPushButton = false;
+    bool doThrow = false;
+    AnimatorStateInfo st;
+
+public:
+    AnimControllers animCtrl;
+    bool canClimb = true;
+    int climbLayers = 1 << 9;
+    float climbSpeed = 0.7f;
+    float climbCheckRadius = 0.4f;
+    float climbCheckDistance = 3;
+    float climbOffsetToWall = 0.2f;
+    float heightOffsetToEdge = 2.12f;
+    float smoothDistanceSpeed = 2;
+    float cornerSideOffset = 0.4f;
+    ClimbState climbState = ClimbState::None;
+
+private:
+    Ref<Transform> curT;
+    Vector3 nextPoint;
+    Quaternion rot{0, 0, 0, 0};
+    float cacheDist = 0;
+    bool reset = false;
+    bool isTop = false;
+    bool isOverhang = false;
+    bool jumpOffNext = false;
+    float cornerReach = 0.4f;
+
+public:
+    bool canSwim = true;
+    float swimSpeed = 2.5f;
+    float diveRotSpeed = 1;
+    float waterDrag = 1.4f;
+    float offsetToSurf = 1.6f;
+    Vector3 liftVector;
+
+private:
+    Ref<GameObject> cam;
+    float distY = 0;
+    float curAngle = 0;
+    std::vector<Transform*> bones;
+
+public:
+    Transform* rootB = nullptr;
+    bool canFly = true;
+    float flySpeed = 7.5f;
+    float flyRotSpeed = 1;
+    float flyDrag = 1.4f;
+
+private:
+    float groundTime = 0;
+
+public:
+    bool canRagdoll = true;
+    float startRagTime = 0.4f;
+    float endRagForce = 0.1f;
+    bool startRagdoll = false;
+    bool endRagdoll = false;
+    bool useIdleFeetPlacement = true;
+
+private:
+    Ref<GameObject> Texture;
+
+public:
+    bool Grounded() const { return grounded; }
+    bool Grounded1() const { return grounded1; }
+
+    // Engine handlers.
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnAnimatorMove() override;
+    void LateUpdate() override;
+    void Inspect(Inspector& in) override;
+
+    // The per-physics-step tick.
+    void dummyUpdate();
+
+    // Mode handlers; the tick calls exactly one per step.
+    void _Base();
+    void _Climb();
+    void _Swim();
+    void _Fly();
+    void _Combat();
+    void _PhysX();
+
+    // Dodge detection (double taps of the move keys).
+    Coroutine DoubleTap(float tapSpeed, float coolDown);
+    Coroutine DoubleForward(float dTapSpeed, float coolDown);
+    Coroutine DoubleBack(float dTapSpeed, float coolDown);
+    Coroutine DoubleLeft(float dTapSpeed, float coolDown);
+    Coroutine DoubleRight(float dTapSpeed, float coolDown);
+
+    // Obstacles ahead on foot, and runs along walls in the air.
+    void WallGround();
+    void WallRun();
+    Coroutine WallRunCoolDown(float sec);
+
+    // The on-screen sprint control.
+    void sprint();
+    Coroutine danceoff();
+
+    // Weapons.
+    Coroutine NextWeapon();
+    Coroutine DrawHolster(float sec, Renderer* on, Renderer* off);
+    Coroutine JustHolster();
+
+    // Web.
+    Coroutine SpiderThrowOff();
+
+    // Climbing, ragdoll, swimming and flying.
+    void CheckClimb();
+    void StartRagdoll();
+    void DiveRotation(float speed);
+
+    // What the follow camera reads and writes.
+    Vector2 MoveInput() const override { return {h, v}; }
+    void SetLookTurning(bool allowed) override { canRotate = allowed; }
+
+private:
+    friend class HeroCtrlProbe;
+
+    void ApplyStamina(float dt);
+    void ApplyRopeRule();
+    void ApplyRopePush(float dt);
+    void ApplyHealthBar();
+    void SampleInput();
+    void CastForGround();
+    void EnableClimbVolumes();
+    void WriteMoveParameters(float dt);
+    void Dispatch();
+
+    // _Base, by step.
+    enum class ChainResult { Continue, EndTick };
+    ChainResult RunActionChain();
+    ChainResult WeaponKey();
+    void StartDance1();
+    bool DodgeKeyWaiting() const;
+    void CheckRagdollStart();
+    void GroundedStep(float dt);
+    void AirborneStep(float dt);
+    void TurnByLookAxis(float dt);
+    void StartUnarmedAttack();
+    void ToggleGait();
+    void UpdateLandingReadiness(float dt);
+    void CleanUpByState();
+    void ReleaseCombos();
+    Coroutine DoubleDirection(bool HeroCtrl::*key, bool HeroCtrl::*running, const char* evadeParam, float dTapSpeed,
+                              float coolDown);
+    void ClearWallRunBools();
+    void ShowClimbButton(bool shown);
+
+    static const bool sharedReset;
+    Ref<RopeThrow> rope;
+    std::vector<GameObject*> climbVolumes;
+};

@@ -1,0 +1,53 @@
+#include <string>
+
+#include "hero/HeroCtrl.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Image.h"
+
+// Stamina is the fill of the stamina bar: a sprint drains it, and once it is spent it refills to full
+// before the next sprint may start.
+void HeroCtrl::ApplyStamina(float dt) {
+    if (staima || !stamina) return;
+    Image& bar = *stamina;
+    if (staminaincrease) bar.SetFillAmount(bar.fillAmount() - 0.17f * dt);
+    if (bar.fillAmount() <= 0.002f) {
+        if (a) a->SetBool("Sprinting", false);
+        Debug::Log("increasestamina");
+        staminaincrease = false;
+        staminaincrease1 = false;
+        animSpeed = 1.6f;
+        moveSpeed = 1.7f;
+        bar.SetFillAmount(bar.fillAmount() + 0.1f * dt);
+    } else if (!staminaincrease1) {
+        bar.SetFillAmount(bar.fillAmount() + 0.1f * dt);
+    }
+    if (bar.fillAmount() >= 1) staminaincrease1 = staima = staminaincrease = true;
+}
+
+void HeroCtrl::sprint() {
+    if (!staima) return;
+    if (a) {
+        a->SetBool("Sprinting", true);
+        a->SetBool("Walking", false);
+        a->SetBool("Sneaking", false);
+    }
+    staima = false;
+    animSpeed = 1.2f;
+    moveSpeed = 1.3f;
+}
+
+void HeroCtrl::StartDance1() {
+    StartCoroutine(danceoff());
+    dances = false;
+    if (count == 0) count = 1;
+    a->SetBool("Dance", true);
+    a->SetInteger("RandomM", count);
+    Debug::Log(std::to_string(count));
+    count = count % 3 + 1;
+}
+
+Coroutine HeroCtrl::danceoff() {
+    co_await WaitForSeconds(4);
+    dances = true;
+}
