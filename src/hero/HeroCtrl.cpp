@@ -52,7 +52,7 @@ void HeroCtrl::Awake() {
     rope = GetComponent<RopeThrow>();
 
     if (a) {
-        a->speed = animSpeed;
+        a->SetSpeed(animSpeed);
         if (a->layerCount() > 1) a->SetLayerWeight(1, 1);
     }
     if (col) {

@@ -62,7 +62,7 @@ HeroCtrl::ChainResult HeroCtrl::RunActionChain() {
         a->SetBool("Jump", true);
         rb->velocity = Vector3(0, 15, 0);
         if (animCtrl.fly) {
-            a->runtimeAnimatorController(animCtrl.fly);
+            a->SetRuntimeAnimatorController(animCtrl.fly);
             StartCoroutine(JustHolster());
             baseState = BaseState::Fly;
         }
@@ -70,7 +70,7 @@ HeroCtrl::ChainResult HeroCtrl::RunActionChain() {
         if (!canClimb) return ChainResult::EndTick;
         CheckClimb();
         if (climbState != ClimbState::None && animCtrl.climb) {
-            a->runtimeAnimatorController(animCtrl.climb);
+            a->SetRuntimeAnimatorController(animCtrl.climb);
             StartCoroutine(JustHolster());
             baseState = BaseState::Climb;
         }

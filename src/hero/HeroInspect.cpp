@@ -136,7 +136,11 @@ void HeroCtrl::Inspect(Inspector& in) {
     in.Field("doPullLever", doPullLever);
     in.Field("doPushButton", doPushButton);
     in.Field("doThrow", doThrow);
-    in.Field("st", std::string_view(st.fullPath()));
+    in.BeginObject("st");
+    in.Field("pathHash", static_cast<int>(st.pathHash));
+    in.Field("tagHash", static_cast<int>(st.tagHash));
+    in.Field("normalizedTime", st.normalizedTime);
+    in.EndObject();
     in.Field("animCtrl", static_cast<int>(!!animCtrl.baseC) + !!animCtrl.climb + !!animCtrl.swim + !!animCtrl.fly);
     in.Field("canClimb", canClimb);
     in.Field("climbLayers", climbLayers);
