@@ -56,12 +56,12 @@ void HeroCtrl::Awake() {
         if (a->layerCount() > 1) a->SetLayerWeight(1, 1);
     }
     if (col) {
-        col->center = Vector3(0, 1, 0);
-        col->height = 2;
+        col->SetCenter(Vector3(0, 1, 0));
+        col->SetHeight(2);
     }
     if (rb) {
-        rb->mass = 3;
-        rb->constraints = RigidbodyConstraints::FreezeRotation;
+        rb->SetMass(3);
+        rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
     }
     Physics::IgnoreLayerCollision(8, 9, true);
     cacheDist = climbCheckDistance;
@@ -71,8 +71,8 @@ void HeroCtrl::Awake() {
     CollectHierarchy(hero, bones);
     for (Transform* bone : bones) {
         if (bone->gameObject()->name == "mixamorig:Hips") rootB = bone;
-        if (auto* body = bone->GetComponent<Rigidbody>(); body && body != rb.get()) body->isKinematic = true;
-        if (auto* c = bone->GetComponent<Collider>(); c && c != col.get()) c->isTrigger = true;
+        if (auto* body = bone->GetComponent<Rigidbody>(); body && body != rb.get()) body->SetIsKinematic(true);
+        if (auto* c = bone->GetComponent<Collider>(); c && c != col.get()) c->SetIsTrigger(true);
     }
 
     liftVector = Vector3(0, 2, 0);
@@ -100,7 +100,7 @@ void HeroCtrl::dummyUpdate() {
     SampleInput();
     if (!a) return;
     CastForGround();
-    if (grounded) Physics::gravity = Vector3(0, -9.81f, 0);
+    if (grounded) Physics::SetGravity(Vector3(0, -9.81f, 0));
     if (grounded1) EnableClimbVolumes();
     WriteMoveParameters(dt);
     Dispatch();
@@ -129,7 +129,7 @@ void HeroCtrl::ApplyHealthBar() {
 
 void HeroCtrl::CastForGround() {
     const Vector3 up = hero->up();
-    const Vector3 origin = hero->position() + up * (col ? col->center.y : 0.0f);
+    const Vector3 origin = hero->position() + up * (col ? col->center().y : 0.0f);
     grounded = Physics::Raycast(origin, -up, groundHit, groundedDistance, groundLayers);
     grounded1 = Physics::Raycast(origin, -up, groundHit, groundedDistance, groundLayers1);
     if (!grounded1) groundHit = RaycastHit{};
@@ -138,7 +138,7 @@ void HeroCtrl::CastForGround() {
 void HeroCtrl::EnableClimbVolumes() {
     GameObject::FindGameObjectsWithTag("Climb", climbVolumes);
     for (GameObject* volume : climbVolumes)
-        if (auto* box = volume->GetComponent<BoxCollider>()) box->enabled = true;
+        if (auto* box = volume->GetComponent<BoxCollider>()) box->SetEnabled(true);
 }
 
 void HeroCtrl::WriteMoveParameters(float dt) {
@@ -174,7 +174,7 @@ void HeroCtrl::Dispatch() {
 void HeroCtrl::OnAnimatorMove() {
     if (baseState != BaseState::Base && baseState != BaseState::Combat) return;
     if (!spiderThrow || !a || !rb) return;
-    rb->position = rb->position + a->deltaPosition() * moveSpeed;
+    rb->SetPosition(rb->position() + a->deltaPosition() * moveSpeed);
     hero->SetRotation(hero->rotation() * a->deltaRotation());
 }
 

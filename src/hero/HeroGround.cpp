@@ -58,9 +58,9 @@ HeroCtrl::ChainResult HeroCtrl::RunActionChain() {
         a->SetBool("Throw", true);
     } else if (doFly) {
         if (!canFly) return ChainResult::EndTick;
-        rb->useGravity = false;
+        rb->SetUseGravity(false);
         a->SetBool("Jump", true);
-        rb->velocity = Vector3(0, 15, 0);
+        rb->SetVelocity(Vector3(0, 15, 0));
         if (animCtrl.fly) {
             a->SetRuntimeAnimatorController(animCtrl.fly);
             StartCoroutine(JustHolster());
@@ -129,9 +129,9 @@ void HeroCtrl::CheckRagdollStart() {
 void HeroCtrl::GroundedStep(float dt) {
     if (doJumpDown && canJump && !st.IsTag("Jump") && !st.IsTag("Land")) {
         a->SetBool("Jump", true);
-        if (!st.IsTag("LedgeJump")) rb->velocity = hero->up() * jumpHeight;
+        if (!st.IsTag("LedgeJump")) rb->SetVelocity(hero->up() * jumpHeight);
     }
-    if (!rb->isKinematic) rb->velocity = Vector3(0, rb->velocity.y, 0);
+    if (!rb->isKinematic()) rb->SetVelocity(Vector3(0, rb->velocity().y, 0));
     if (!doLShift) TurnByLookAxis(dt);
     StartUnarmedAttack();
     ToggleGait();

@@ -19,7 +19,7 @@ void HeroCtrl::WallGround() {
     const Vector3 pos = hero->position();
     const Vector3 up = hero->up();
     const Vector3 fwd = hero->forward();
-    const float length = col->radius * 1.6f;
+    const float length = col->radius() * 1.6f;
     const bool high = Physics::Raycast(pos + up * 1.4f, fwd, length, wallRunLayers);
     const bool low = Physics::Raycast(pos + up * 0.6f, fwd, length, wallRunLayers);
     if (doJumpDown) a->SetInteger("RandomM", Random::Range(0, 3));
@@ -34,11 +34,11 @@ void HeroCtrl::WallRun() {
     const Vector3 origin = hero->position() + hero->up();
     const Vector3 fwd = hero->forward();
     const Vector3 right = hero->right();
-    const float length = col->radius + 0.2f;
+    const float length = col->radius() + 0.2f;
     const bool left = Physics::Raycast(origin, -right + fwd / 4, length, wallRunLayers);
     const bool rightHit = Physics::Raycast(origin, right + fwd / 4, length, wallRunLayers);
     const bool ahead = Physics::Raycast(origin, fwd, length, wallRunLayers);
-    if (a->IsInTransition(0) || rb->isKinematic) return;
+    if (a->IsInTransition(0) || rb->isKinematic()) return;
 
     auto start = [this](const char* state, const char* param) {
         if (st.IsName(state)) return;
@@ -46,13 +46,13 @@ void HeroCtrl::WallRun() {
         StartCoroutine(WallRunCoolDown(coolDownSec_WallRun));
     };
     if (left) {
-        rb->velocity = fwd * Mathf::Abs(v) + hero->up() * 3;
+        rb->SetVelocity(fwd * Mathf::Abs(v) + hero->up() * 3);
         start("WallRun.RunL", "WallRunL");
     } else if (rightHit) {
-        rb->velocity = fwd * Mathf::Abs(v) + hero->up() * 3;
+        rb->SetVelocity(fwd * Mathf::Abs(v) + hero->up() * 3);
         start("WallRun.RunR", "WallRunR");
     } else if (ahead) {
-        rb->velocity = fwd * 0.5f;
+        rb->SetVelocity(fwd * 0.5f);
         start("WallRun.RunUp", "WallRunUp");
     } else {
         ClearWallRunBools();

@@ -1,0 +1,150 @@
+#include "content/level1/HeroRig.h"
+
+#include <string>
+
+#include "BuildSettings.h"
+#include "hero/HeroCtrl.h"
+#include "hero/RopeThrow.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/HumanoidSkeleton.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+using B = HumanBodyBones;
+
+// Ragdoll limbs: each bone's capsule runs from the bone to its child.
+struct Limb {
+    B bone;
+    B child;
+    B parent;
+    float radius;
+    float mass;
+};
+constexpr Limb kLimbs[] = {
+    {B::LeftUpperLeg, B::LeftLowerLeg, B::Hips, 0.08f, 1.5f},
+    {B::LeftLowerLeg, B::LeftFoot, B::LeftUpperLeg, 0.06f, 1.5f},
+    {B::RightUpperLeg, B::RightLowerLeg, B::Hips, 0.08f, 1.5f},
+    {B::RightLowerLeg, B::RightFoot, B::RightUpperLeg, 0.06f, 1.5f},
+    {B::Chest, B::Neck, B::Hips, 0.14f, 2.5f},
+    {B::LeftUpperArm, B::LeftLowerArm, B::Chest, 0.05f, 1},
+    {B::LeftLowerArm, B::LeftHand, B::LeftUpperArm, 0.045f, 1},
+    {B::RightUpperArm, B::RightLowerArm, B::Chest, 0.05f, 1},
+    {B::RightLowerArm, B::RightHand, B::RightUpperArm, 0.045f, 1},
+};
+
+int DominantAxis(const Vector3& v) {
+    const float ax = Mathf::Abs(v.x), ay = Mathf::Abs(v.y), az = Mathf::Abs(v.z);
+    if (ax >= ay && ax >= az) return 0;
+    return ay >= az ? 1 : 2;
+}
+
+void OnRagdollLayer(GameObject* bone, float mass) {
+    bone->layer = LayerMask::Ragdoll;
+    bone->AddComponent<Rigidbody>()->SetMass(mass);
+}
+
+// A trigger volume on the ignore-raycast layer, switched on by the attack clips' events.
+Collider* HitVolume(Transform* bone, const char* name, const char* tag) {
+    GameObject* volume = GameObject::Create(name, bone->gameObject());
+    volume->tag = tag;
+    volume->layer = LayerMask::IgnoreRaycast;
+    auto* sphere = volume->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.12f);
+    sphere->SetIsTrigger(true);
+    sphere->SetEnabled(false);
+    return sphere;
+}
+} // namespace
+
+int HeroRig::GroundMask() {
+    return Physics::AllLayers &
+           ~LayerMask::Of({LayerMask::IgnoreRaycast, LayerMask::Ragdoll, LayerMask::Water});
+}
+
+std::shared_ptr<const AnimatorController> HeroRig::BaseController() {
+    static const std::shared_ptr<const AnimatorController> controller =
+        AnimatorController::Load(std::string(WEBCITY_ASSET_DIR) + "/anim/hero/baseC.json");
+    return controller;
+}
+
+HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
+    GameObject* hero = GameObject::Create("Hero");
+    hero->tag = "Player";
+    hero->transform()->SetPositionAndRotation(position, Quaternion::Euler(0, yaw, 0));
+
+    hero->AddComponent<Rigidbody>();
+    auto* capsule = hero->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(kCapsuleRadius);
+
+    HumanoidSkeleton* skeleton = HumanoidSkeleton::Build(hero);
+    auto* animator = hero->AddComponent<Animator>();
+    animator->SetSkeleton(skeleton);
+    animator->SetUpdateMode(AnimatorUpdateMode::AnimatePhysics);
+    animator->SetRuntimeAnimatorController(BaseController());
+    AddRagdoll(hero);
+
+    hero->AddComponent<RopeThrow>();
+    auto* ctrl = hero->AddComponent<HeroCtrl>();
+    ctrl->CurrentHealth = 100;
+    ctrl->groundLayers = ctrl->groundLayers1 = ctrl->wallRunLayers = GroundMask();
+    ctrl->animCtrl.baseC = BaseController();
+    AddHitVolumes(hero, *ctrl);
+    AddWeapons(hero, *ctrl);
+    return ctrl;
+}
+
+// Bodies and colliders on the ragdoll layer, jointed to their parent bone. The controller makes them
+// kinematic triggers when it wakes, so they ride the animation until a ragdoll frees them.
+void HeroRig::AddRagdoll(GameObject* hero) {
+    auto* skeleton = hero->GetComponent<HumanoidSkeleton>();
+    Transform* hips = skeleton->hips();
+    OnRagdollLayer(hips->gameObject(), 3);
+    auto* pelvis = hips->gameObject()->AddComponent<BoxCollider>();
+    pelvis->SetSize(Vector3(0.3f, 0.2f, 0.2f));
+
+    for (const Limb& limb : kLimbs) {
+        Transform* bone = skeleton->bone(limb.bone);
+        Transform* child = skeleton->bone(limb.child);
+        Transform* parent = skeleton->bone(limb.parent);
+        if (!bone || !child || !parent) continue;
+        OnRagdollLayer(bone->gameObject(), limb.mass);
+        const Vector3 span = child->localPosition();
+        auto* capsule = bone->gameObject()->AddComponent<CapsuleCollider>();
+        capsule->SetDirection(DominantAxis(span));
+        capsule->SetRadius(limb.radius);
+        capsule->SetHeight(span.magnitude() + limb.radius);
+        capsule->SetCenter(span * 0.5f);
+        auto* joint = bone->gameObject()->AddComponent<CharacterJoint>();
+        joint->connectedBody = parent->GetComponent<Rigidbody>();
+    }
+
+    if (Transform* head = skeleton->bone(B::Head)) {
+        OnRagdollLayer(head->gameObject(), 1);
+        auto* sphere = head->gameObject()->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.11f);
+        sphere->SetCenter(Vector3(0, 0.1f, 0));
+        auto* joint = head->gameObject()->AddComponent<CharacterJoint>();
+        if (Transform* chest = skeleton->bone(B::Chest)) joint->connectedBody = chest->GetComponent<Rigidbody>();
+    }
+}
+
+void HeroRig::AddHitVolumes(GameObject* hero, HeroCtrl& ctrl) {
+    auto* skeleton = hero->GetComponent<HumanoidSkeleton>();
+    for (B hand : {B::LeftHand, B::RightHand})
+        if (Transform* t = skeleton->bone(hand))
+            ctrl.punchCollider.push_back(HitVolume(t, hand == B::LeftHand ? "PunchL" : "PunchR", "Punch"));
+    for (B foot : {B::LeftFoot, B::RightFoot})
+        if (Transform* t = skeleton->bone(foot))
+            ctrl.FootCollider.push_back(HitVolume(t, foot == B::LeftFoot ? "FootL" : "FootR", "Foot"));
+}
+
+void HeroRig::AddWeapons(GameObject*, HeroCtrl&) {}

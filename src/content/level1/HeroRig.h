@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Vector3.h"
+
+class AnimatorController;
+class GameObject;
+class HeroCtrl;
+
+// The hero as the scene holds him: capsule and body, animator with the ground state machine, the
+// humanoid skeleton with passive ragdoll bones on the ragdoll layer, fist and foot hit volumes, the
+// weapon props, the rope component and the controller with the district's tuning.
+class HeroRig {
+public:
+    static constexpr float kCapsuleRadius = 0.3f;
+    // Everything but the hero's own layers (hit volumes, ragdoll bones) and the water volumes.
+    static int GroundMask();
+
+    // Builds "Hero" (tagged "Player") at `position` facing `yaw` degrees. Call inside a
+    // construction scope so the controller wakes after its editor values are set.
+    static HeroCtrl* Build(const Vector3& position, float yaw);
+
+    // The ground state machine, loaded once per run; throws AnimAssetError naming the file.
+    static std::shared_ptr<const AnimatorController> BaseController();
+
+private:
+    static void AddRagdoll(GameObject* hero);
+    static void AddHitVolumes(GameObject* hero, HeroCtrl& ctrl);
+    static void AddWeapons(GameObject* hero, HeroCtrl& ctrl);
+};
