@@ -13,7 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 
 int HeroCtrl::punchcount = 0;
@@ -82,7 +82,7 @@ void HeroCtrl::Awake() {
          {&weapons.sword_Hand, &weapons.sword_Holster, &weapons.bow_Hand, &weapons.bow_Holster, &weapons.bow_Quiver,
           &weapons.rifle_Hand, &weapons.rifle_Holster, &weapons.pistol_Hand, &weapons.pistol_Holster})
         if (*w)
-            if (auto* r = (*w)->GetComponent<Renderer>()) r->enabled = false;
+            if (auto* r = (*w)->GetComponent<MeshRenderer>()) r->SetEnabled(false);
 
     RegisterHandler("sprint", [this] { sprint(); });
 }

@@ -21,7 +21,7 @@ class Collider;
 class GameObject;
 class Image;
 class Inspector;
-class Renderer;
+class MeshRenderer;
 class Rigidbody;
 class RopeThrow;
 class Sprite;
@@ -301,7 +301,7 @@ public:
 
     // Weapons.
     Coroutine NextWeapon();
-    Coroutine DrawHolster(float sec, Renderer* on, Renderer* off);
+    Coroutine DrawHolster(float sec, Ref<MeshRenderer> on, Ref<MeshRenderer> off);
     Coroutine JustHolster();
 
     // Web.

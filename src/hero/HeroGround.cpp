@@ -7,11 +7,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
-Renderer* RendererOf(const Ref<GameObject>& obj) {
-    return obj ? obj->GetComponent<Renderer>() : nullptr;
+MeshRenderer* RendererOf(const Ref<GameObject>& obj) {
+    return obj ? obj->GetComponent<MeshRenderer>() : nullptr;
 }
 } // namespace
 

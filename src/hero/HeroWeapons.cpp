@@ -6,7 +6,7 @@ Coroutine HeroCtrl::NextWeapon() {
     co_return;
 }
 
-Coroutine HeroCtrl::DrawHolster(float, Renderer*, Renderer*) {
+Coroutine HeroCtrl::DrawHolster(float, Ref<MeshRenderer>, Ref<MeshRenderer>) {
     co_return;
 }
 

@@ -13,7 +13,6 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -25,20 +24,19 @@ using B = HumanBodyBones;
 struct Limb {
     B bone;
     B child;
-    B parent;
     float radius;
     float mass;
 };
 constexpr Limb kLimbs[] = {
-    {B::LeftUpperLeg, B::LeftLowerLeg, B::Hips, 0.08f, 1.5f},
-    {B::LeftLowerLeg, B::LeftFoot, B::LeftUpperLeg, 0.06f, 1.5f},
-    {B::RightUpperLeg, B::RightLowerLeg, B::Hips, 0.08f, 1.5f},
-    {B::RightLowerLeg, B::RightFoot, B::RightUpperLeg, 0.06f, 1.5f},
-    {B::Chest, B::Neck, B::Hips, 0.14f, 2.5f},
-    {B::LeftUpperArm, B::LeftLowerArm, B::Chest, 0.05f, 1},
-    {B::LeftLowerArm, B::LeftHand, B::LeftUpperArm, 0.045f, 1},
-    {B::RightUpperArm, B::RightLowerArm, B::Chest, 0.05f, 1},
-    {B::RightLowerArm, B::RightHand, B::RightUpperArm, 0.045f, 1},
+    {B::LeftUpperLeg, B::LeftLowerLeg, 0.08f, 1.5f},
+    {B::LeftLowerLeg, B::LeftFoot, 0.06f, 1.5f},
+    {B::RightUpperLeg, B::RightLowerLeg, 0.08f, 1.5f},
+    {B::RightLowerLeg, B::RightFoot, 0.06f, 1.5f},
+    {B::Chest, B::Neck, 0.14f, 2.5f},
+    {B::LeftUpperArm, B::LeftLowerArm, 0.05f, 1},
+    {B::LeftLowerArm, B::LeftHand, 0.045f, 1},
+    {B::RightUpperArm, B::RightLowerArm, 0.05f, 1},
+    {B::RightLowerArm, B::RightHand, 0.045f, 1},
 };
 
 int DominantAxis(const Vector3& v) {
@@ -102,7 +100,7 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     return ctrl;
 }
 
-// Bodies and colliders on the ragdoll layer, jointed to their parent bone. The controller makes them
+// Bodies and colliders on the ragdoll layer. The controller makes them
 // kinematic triggers when it wakes, so they ride the animation until a ragdoll frees them.
 void HeroRig::AddRagdoll(GameObject* hero) {
     auto* skeleton = hero->GetComponent<HumanoidSkeleton>();
@@ -114,8 +112,7 @@ void HeroRig::AddRagdoll(GameObject* hero) {
     for (const Limb& limb : kLimbs) {
         Transform* bone = skeleton->bone(limb.bone);
         Transform* child = skeleton->bone(limb.child);
-        Transform* parent = skeleton->bone(limb.parent);
-        if (!bone || !child || !parent) continue;
+        if (!bone || !child) continue;
         OnRagdollLayer(bone->gameObject(), limb.mass);
         const Vector3 span = child->localPosition();
         auto* capsule = bone->gameObject()->AddComponent<CapsuleCollider>();
@@ -123,8 +120,6 @@ void HeroRig::AddRagdoll(GameObject* hero) {
         capsule->SetRadius(limb.radius);
         capsule->SetHeight(span.magnitude() + limb.radius);
         capsule->SetCenter(span * 0.5f);
-        auto* joint = bone->gameObject()->AddComponent<CharacterJoint>();
-        joint->connectedBody = parent->GetComponent<Rigidbody>();
     }
 
     if (Transform* head = skeleton->bone(B::Head)) {
@@ -132,8 +127,6 @@ void HeroRig::AddRagdoll(GameObject* hero) {
         auto* sphere = head->gameObject()->AddComponent<SphereCollider>();
         sphere->SetRadius(0.11f);
         sphere->SetCenter(Vector3(0, 0.1f, 0));
-        auto* joint = head->gameObject()->AddComponent<CharacterJoint>();
-        if (Transform* chest = skeleton->bone(B::Chest)) joint->connectedBody = chest->GetComponent<Rigidbody>();
     }
 }
 
