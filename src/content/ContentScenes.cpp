@@ -2,8 +2,10 @@
 
 #include "content/demo/DemoScene.h"
 #include "content/frontend/FrontEndScenes.h"
+#include "content/level1/Level1Scene.h"
 
 void ContentScenes::RegisterAll() {
     DemoScene::Register();
     FrontEndScenes::Register();
+    Level1Scene::Register();
 }

@@ -15,7 +15,7 @@ namespace {
 template <class T> void RefList(Inspector& in, std::string_view name, const std::vector<Ref<T>>& list) {
     in.BeginObject(name);
     for (size_t i = 0; i < list.size(); ++i) {
-        char index[16];
+        char index[24];
         std::snprintf(index, sizeof index, "%zu", i);
         in.FieldRef(index, list[i].get());
     }

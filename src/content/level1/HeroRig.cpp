@@ -16,6 +16,8 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 using B = HumanBodyBones;
@@ -140,4 +142,46 @@ void HeroRig::AddHitVolumes(GameObject* hero, HeroCtrl& ctrl) {
             ctrl.FootCollider.push_back(HitVolume(t, foot == B::LeftFoot ? "FootL" : "FootR", "Foot"));
 }
 
-void HeroRig::AddWeapons(GameObject*, HeroCtrl&) {}
+namespace {
+// A weapon prop: a box under a bone, hidden by the controller at creation.
+GameObject* Prop(const char* name, Transform* bone, const Vector3& offset, const Vector3& euler, const Vector3& size,
+                 const Color& color) {
+    GameObject* prop = GameObject::Create(name, bone->gameObject());
+    prop->transform()->SetLocalPosition(offset);
+    prop->transform()->SetLocalRotation(Quaternion::Euler(euler));
+    prop->transform()->SetLocalScale(size);
+    prop->AddComponent<MeshRenderer>(Mesh::Box(), Material(color));
+    return prop;
+}
+} // namespace
+
+void HeroRig::AddWeapons(GameObject* hero, HeroCtrl& ctrl) {
+    auto* skeleton = hero->GetComponent<HumanoidSkeleton>();
+    Transform* hand = skeleton->bone(B::RightHand);
+    Transform* offHand = skeleton->bone(B::LeftHand);
+    Transform* back = skeleton->bone(B::Chest);
+    Transform* hips = skeleton->hips();
+    if (!hand || !offHand || !back || !hips) return;
+    const Color steel{0.75f, 0.77f, 0.80f, 1}, gun{0.12f, 0.12f, 0.13f, 1}, wood{0.45f, 0.28f, 0.14f, 1};
+    HeroCtrl::Weapons& w = ctrl.weapons;
+
+    GameObject* sword = Prop("sword_Hand", hand, {0, -0.05f, 0.45f}, {0, 0, 0}, {0.04f, 0.08f, 0.9f}, steel);
+    sword->tag = "Sword";
+    sword->layer = LayerMask::IgnoreRaycast;
+    auto* blade = sword->AddComponent<BoxCollider>();
+    blade->SetIsTrigger(true);
+    blade->SetEnabled(false);
+    w.sword_Hand = sword;
+    ctrl.SwardCollider = blade;
+    w.sword_Holster = Prop("sword_Holster", back, {0.1f, 0.05f, -0.18f}, {0, 0, 40}, {0.04f, 0.9f, 0.08f}, steel);
+    w.pistol_Hand = Prop("pistol_Hand", hand, {0, -0.04f, 0.1f}, {0, 0, 0}, {0.04f, 0.12f, 0.22f}, gun);
+    w.pistol_Holster = Prop("pistol_Holster", hips, {0.2f, -0.1f, 0}, {0, 0, 0}, {0.05f, 0.2f, 0.12f}, gun);
+    w.rifle_Hand = Prop("rifle_Hand", hand, {0, -0.04f, 0.3f}, {0, 0, 0}, {0.05f, 0.12f, 0.8f}, gun);
+    w.rifle_Holster = Prop("rifle_Holster", back, {-0.1f, 0, -0.2f}, {0, 0, -35}, {0.05f, 0.8f, 0.1f}, gun);
+    w.bow_Hand = Prop("bow_Hand", offHand, {0, -0.04f, 0.05f}, {0, 0, 0}, {0.03f, 1.0f, 0.05f}, wood);
+    w.bow_Holster = Prop("bow_Holster", back, {0, 0, -0.2f}, {0, 0, 60}, {0.03f, 1.0f, 0.05f}, wood);
+    w.bow_Quiver = Prop("bow_Quiver", back, {0.12f, 0, -0.2f}, {0, 0, -15}, {0.1f, 0.6f, 0.1f}, wood);
+    GameObject* spawn = GameObject::Create("Throwspawnpoint", hand->gameObject());
+    spawn->transform()->SetLocalPosition({0, 0, 0.3f});
+    ctrl.Throwspawnpoint = spawn;
+}

@@ -1,0 +1,72 @@
+#include "content/level1/HeroHud.h"
+
+#include "hero/HeroCtrl.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+GameObject* Element(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<RectTransform>()->Place(anchor, position, size);
+    return g;
+}
+
+// A bar: a dark frame with the filled image inside it, filling from the left.
+Image* Bar(const char* frameName, const char* name, GameObject* parent, Vector2 position, const Color& fill) {
+    GameObject* frame = Element(frameName, parent, {0, 1}, position, {260, 22});
+    frame->GetComponent<RectTransform>()->pivot = {0, 1};
+    auto* back = frame->AddComponent<Image>();
+    back->color = Color{0.05f, 0.05f, 0.08f, 0.75f};
+    back->raycastTarget = false;
+    GameObject* bar = GameObject::Create(name, frame);
+    bar->AddComponent<RectTransform>()->Stretch(3);
+    auto* image = bar->AddComponent<Image>();
+    image->color = fill;
+    image->type = Image::Type::Filled;
+    image->fillMethod = Image::FillMethod::Horizontal;
+    image->raycastTarget = false;
+    return image;
+}
+
+Button* RoundButton(const char* name, GameObject* parent, Vector2 position, const char* label, const Color& color) {
+    GameObject* g = Element(name, parent, {1, 0}, position, {110, 110});
+    g->AddComponent<Image>()->color = color;
+    auto* button = g->AddComponent<Button>();
+    button->navigable = false;
+    GameObject* text = GameObject::Create("Label", g);
+    text->AddComponent<RectTransform>()->Stretch(4);
+    auto* t = text->AddComponent<Text>();
+    t->text = label;
+    t->fontSize = 20;
+    t->alignment = Text::Anchor::MiddleCenter;
+    return button;
+}
+} // namespace
+
+GameObject* HeroHud::Build(HeroCtrl& hero) {
+    GameObject* canvas = GameObject::Create("HeroHud");
+    canvas->AddComponent<Canvas>();
+
+    hero.Healthbar = Bar("HealthFrame", "Healthbar", canvas, {24, -24}, Color{0.85f, 0.15f, 0.15f, 1});
+    hero.stamina = Bar("StaminaFrame", "stamina", canvas, {24, -54}, Color{0.95f, 0.78f, 0.15f, 1});
+
+    Button* sprint = RoundButton("SprintButton", canvas, {-90, 210}, "SPRINT", Color{0.20f, 0.45f, 0.85f, 0.8f});
+    sprint->onClick.AddListener([target = Ref<GameObject>(hero.gameObject())] {
+        if (target) target->SendEvent("sprint");
+    });
+    // The climb key, offered while a high wall is ahead.
+    Button* climb = RoundButton("ClimbButton", canvas, {-220, 210}, "CLIMB", Color{0.25f, 0.65f, 0.35f, 0.8f});
+    climb->onClick.AddListener([] {
+        Input::Feed::ButtonSource("onscreen", "e", true);
+        Input::Feed::ButtonSource("onscreen", "e", false);
+    });
+    climb->gameObject()->SetActive(false);
+    hero.climbButton = climb->gameObject();
+    return canvas;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+class GameObject;
+class Scene;
+
+// The gameplay scene: the district, the sun, the hero at his start point, the camera rig and the
+// hero's bars and buttons. Missions, water, traffic and people are added by their own builders.
+class Level1Scene {
+public:
+    static constexpr const char* kName = "Level1";
+    static constexpr int kBuildIndex = 1;
+    // Preferences key of the camera choice: 0 the follow camera, 1 the orbit camera (touch play).
+    static constexpr const char* kCameraKey = "CameraMode";
+
+    static void Register();
+    static void Build(Scene& scene);
+
+private:
+    static void BuildDistrict();
+    static void BuildSun();
+    static void BuildCamera(GameObject* hero);
+};
