@@ -27,13 +27,14 @@ void CameraOrbit::Orbit(float dt) {
         xDeg += Input::GetAxis("Mouse X") * xSpeed * 0.02f;
         yDeg -= Input::GetAxis("Mouse Y") * ySpeed * 0.02f;
     } else if (Input::GetAxis("Vertical") != 0 || Input::GetAxis("Horizontal") != 0) {
-        xDeg = Mathf::LerpAngle(transform()->eulerAngles().y, target->eulerAngles().y, rotationDampening * dt);
+        xDeg =
+            Mathf::LerpAngle(transform()->eulerAngles().y, target->eulerAngles().y, rotationDampening * dt);
     }
     yDeg = ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
     const Quaternion rotation = Quaternion::Euler(yDeg, xDeg, 0);
 
-    desiredDistance -= Input::GetAxis("Mouse ScrollWheel") * dt * static_cast<float>(zoomRate) *
-                       Mathf::Abs(desiredDistance);
+    desiredDistance -=
+        Input::GetAxis("Mouse ScrollWheel") * dt * static_cast<float>(zoomRate) * Mathf::Abs(desiredDistance);
     desiredDistance = Mathf::Clamp(desiredDistance, minDistance, maxDistance);
     correctedDistance = desiredDistance;
     currentDistance = Mathf::Lerp(currentDistance, correctedDistance, dt * zoomDampening);

@@ -71,16 +71,17 @@ void HeroCtrl::Awake() {
     CollectHierarchy(hero, bones);
     for (Transform* bone : bones) {
         if (bone->gameObject()->name == "mixamorig:Hips") rootB = bone;
-        if (auto* body = bone->GetComponent<Rigidbody>(); body && body != rb.get()) body->SetIsKinematic(true);
+        if (auto* body = bone->GetComponent<Rigidbody>(); body && body != rb.get())
+            body->SetIsKinematic(true);
         if (auto* c = bone->GetComponent<Collider>(); c && c != col.get()) c->SetIsTrigger(true);
     }
 
     liftVector = Vector3(0, 2, 0);
     weaponState = WeaponState::None;
     if (weaponsimage && !weaponimagesAssig.empty()) weaponsimage->sprite = weaponimagesAssig[0];
-    for (const Ref<GameObject>* w :
-         {&weapons.sword_Hand, &weapons.sword_Holster, &weapons.bow_Hand, &weapons.bow_Holster, &weapons.bow_Quiver,
-          &weapons.rifle_Hand, &weapons.rifle_Holster, &weapons.pistol_Hand, &weapons.pistol_Holster})
+    for (const Ref<GameObject>* w : {&weapons.sword_Hand, &weapons.sword_Holster, &weapons.bow_Hand,
+                                     &weapons.bow_Holster, &weapons.bow_Quiver, &weapons.rifle_Hand,
+                                     &weapons.rifle_Holster, &weapons.pistol_Hand, &weapons.pistol_Holster})
         if (*w)
             if (auto* r = (*w)->GetComponent<MeshRenderer>()) r->SetEnabled(false);
 

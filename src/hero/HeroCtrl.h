@@ -34,7 +34,15 @@ class HeroCtrl : public Behaviour, public FollowTarget {
 public:
     enum class BaseState : int32_t { Base = 0, Climb = 1, Swim = 2, Fly = 3, Combat = 4, PhysX = 5 };
     enum class WeaponState : int32_t { None = 0, Sword = 1, Pistol = 2, Rifle = 3 };
-    enum class ClimbState : int32_t { Climb = 0, Top = 1, Corner = 2, Wall = 3, Area = 4, Edge = 5, None = 6 };
+    enum class ClimbState : int32_t {
+        Climb = 0,
+        Top = 1,
+        Corner = 2,
+        Wall = 3,
+        Area = 4,
+        Edge = 5,
+        None = 6
+    };
 
     // Held weapons ("Hand") and carried ones ("Holster"); their renderers show one or the other.
     class Weapons {
@@ -344,8 +352,8 @@ private:
     void UpdateLandingReadiness(float dt);
     void CleanUpByState();
     void ReleaseCombos();
-    Coroutine DoubleDirection(bool HeroCtrl::*key, bool HeroCtrl::*running, const char* evadeParam, float dTapSpeed,
-                              float coolDown);
+    Coroutine DoubleDirection(bool HeroCtrl::*key, bool HeroCtrl::*running, const char* evadeParam,
+                              float dTapSpeed, float coolDown);
     void ClearWallRunBools();
     void ShowClimbButton(bool shown);
 

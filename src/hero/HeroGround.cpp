@@ -17,7 +17,8 @@ MeshRenderer* RendererOf(const Ref<GameObject>& obj) {
 
 void HeroCtrl::_Base() {
     if (RunActionChain() == ChainResult::EndTick) return;
-    if (canEvade && !isDoubleTap && DodgeKeyWaiting()) StartCoroutine(DoubleTap(doubleTapSpeed, coolDownSec_Evade));
+    if (canEvade && !isDoubleTap && DodgeKeyWaiting())
+        StartCoroutine(DoubleTap(doubleTapSpeed, coolDownSec_Evade));
     CheckRagdollStart();
     st = a->GetCurrentAnimatorStateInfo(0);
     const float dt = Time::deltaTime();
@@ -96,7 +97,8 @@ HeroCtrl::ChainResult HeroCtrl::WeaponKey() {
         break;
     case WeaponState::Pistol:
         if (PlayerPrefs::GetInt("locks2") != 2) break;
-        StartCoroutine(DrawHolster(0.2f, RendererOf(weapons.pistol_Hand), RendererOf(weapons.pistol_Holster)));
+        StartCoroutine(
+            DrawHolster(0.2f, RendererOf(weapons.pistol_Hand), RendererOf(weapons.pistol_Holster)));
         _Combat();
         a->SetBool("Pistol", true);
         baseState = BaseState::Combat;
@@ -232,7 +234,8 @@ void HeroCtrl::CleanUpByState() {
 }
 
 void HeroCtrl::ReleaseCombos() {
-    if ((st.IsName("PunchCombo.Punch1") && st.normalizedTime > 0.7f && !doAtk1) || st.IsName("PunchCombo.Punch2")) {
+    if ((st.IsName("PunchCombo.Punch1") && st.normalizedTime > 0.7f && !doAtk1) ||
+        st.IsName("PunchCombo.Punch2")) {
         Debug::Log("Attacknew");
         a->SetBool("Attack1", false);
     }

@@ -147,7 +147,8 @@ void HeroCtrl::Inspect(Inspector& in) {
     in.Field("tagHash", static_cast<int>(st.tagHash));
     in.Field("normalizedTime", st.normalizedTime);
     in.EndObject();
-    in.Field("animCtrl", static_cast<int>(!!animCtrl.baseC) + !!animCtrl.climb + !!animCtrl.swim + !!animCtrl.fly);
+    in.Field("animCtrl",
+             static_cast<int>(!!animCtrl.baseC) + !!animCtrl.climb + !!animCtrl.swim + !!animCtrl.fly);
     in.Field("canClimb", canClimb);
     in.Field("climbLayers", climbLayers);
     in.Field("climbSpeed", climbSpeed);

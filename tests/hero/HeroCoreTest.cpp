@@ -3,10 +3,10 @@
 #include "HeroFixture.h"
 #include "hero/RopeThrow.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/ConstructionScope.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/core/ConstructionScope.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -81,11 +81,11 @@ TEST_F(HeroCoreTest, InputTableRaisesOneFlagPerControl) {
         const char* button;
     };
     const Row rows[] = {
-        {5, KeyCode::W, -1, nullptr},  {6, KeyCode::S, -1, nullptr},  {7, KeyCode::A, -1, nullptr},
-        {8, KeyCode::D, -1, nullptr},  {9, KeyCode::Q, -1, nullptr},  {10, KeyCode::C, -1, nullptr},
-        {11, KeyCode::Z, -1, nullptr}, {12, KeyCode::E, -1, nullptr}, {13, KeyCode::X, -1, nullptr},
-        {15, KeyCode::V, -1, nullptr}, {17, KeyCode::H, -1, nullptr}, {18, KeyCode::J, -1, nullptr},
-        {19, KeyCode::K, -1, nullptr}, {20, KeyCode::L, -1, nullptr}, {21, KeyCode::P, -1, nullptr},
+        {5, KeyCode::W, -1, nullptr},  {6, KeyCode::S, -1, nullptr},   {7, KeyCode::A, -1, nullptr},
+        {8, KeyCode::D, -1, nullptr},  {9, KeyCode::Q, -1, nullptr},   {10, KeyCode::C, -1, nullptr},
+        {11, KeyCode::Z, -1, nullptr}, {12, KeyCode::E, -1, nullptr},  {13, KeyCode::X, -1, nullptr},
+        {15, KeyCode::V, -1, nullptr}, {17, KeyCode::H, -1, nullptr},  {18, KeyCode::J, -1, nullptr},
+        {19, KeyCode::K, -1, nullptr}, {20, KeyCode::L, -1, nullptr},  {21, KeyCode::P, -1, nullptr},
         {22, KeyCode::G, -1, nullptr}, {0, KeyCode::None, -1, "Jump"},
     };
     for (const Row& row : rows) {
@@ -215,8 +215,8 @@ TEST_F(HeroCoreTest, RopeComponentFollowsTheMode) {
     const struct {
         BaseState mode;
         bool allowed;
-    } rows[] = {{BaseState::Base, true},  {BaseState::Climb, false},  {BaseState::Swim, true},
-                {BaseState::Fly, false},  {BaseState::Combat, true}, {BaseState::PhysX, true}};
+    } rows[] = {{BaseState::Base, true}, {BaseState::Climb, false}, {BaseState::Swim, true},
+                {BaseState::Fly, false}, {BaseState::Combat, true}, {BaseState::PhysX, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.mode));
         hero->baseState = row.mode;

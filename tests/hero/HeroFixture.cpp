@@ -16,30 +16,32 @@
 namespace {
 using P = AnimatorControllerParameterType;
 
-constexpr const char* kBools[] = {
-    "Balancing", "Walking", "Sprinting", "Sneaking", "Evade_F", "Evade_B", "Evade_L", "Evade_R",
-    "WallLow", "WallHigh", "WallRunL", "WallRunR", "WallRunUp", "StandUp", "Pull", "Push",
-    "Dance", "Throw", "Attack1", "Attack2", "Sword", "Pistol", "Rifle", "Jump"};
+constexpr const char* kBools[] = {"Balancing", "Walking", "Sprinting", "Sneaking", "Evade_F",  "Evade_B",
+                                  "Evade_L",   "Evade_R", "WallLow",   "WallHigh", "WallRunL", "WallRunR",
+                                  "WallRunUp", "StandUp", "Pull",      "Push",     "Dance",    "Throw",
+                                  "Attack1",   "Attack2", "Sword",     "Pistol",   "Rifle",    "Jump"};
 
 struct TaggedState {
     const char* path;
     const char* tag;
 };
 constexpr TaggedState kStates[] = {
-    {"Jumping", "Jump"},      {"Landing", "Land"},         {"Ledge", "LedgeJump"},     {"Falling", "Fall"},
-    {"Dancing", "Dance"},     {"Acting", "Action"},        {"GettingUp", "StandUp"},   {"Evading", "Evade"},
-    {"WalkTree.TreeW", ""},   {"SprintTree.TreeS", ""},    {"SneakTree.TreeSn", ""},   {"PunchCombo.Punch1", ""},
-    {"KickCombo.Kick1", ""},  {"WallRun.RunL", "WallRun"}, {"WallRun.RunR", "WallRun"}, {"WallRun.RunUp", "WallRun"},
+    {"Jumping", "Jump"},          {"Landing", "Land"},         {"Ledge", "LedgeJump"},
+    {"Falling", "Fall"},          {"Dancing", "Dance"},        {"Acting", "Action"},
+    {"GettingUp", "StandUp"},     {"Evading", "Evade"},        {"WalkTree.TreeW", ""},
+    {"SprintTree.TreeS", ""},     {"SneakTree.TreeSn", ""},    {"PunchCombo.Punch1", ""},
+    {"KickCombo.Kick1", ""},      {"WallRun.RunL", "WallRun"}, {"WallRun.RunR", "WallRun"},
+    {"WallRun.RunUp", "WallRun"},
 };
 } // namespace
 
 bool HeroCtrl::*HeroCtrlProbe::Flag(int i) const {
     static constexpr bool HeroCtrl::*flags[kFlags] = {
-        &HeroCtrl::doJumpDown, &HeroCtrl::doAtk1Down, &HeroCtrl::doAtk1,       &HeroCtrl::doAtk2Down,
-        &HeroCtrl::doAtk2,     &HeroCtrl::doFwd,      &HeroCtrl::doBack,       &HeroCtrl::doLeft,
-        &HeroCtrl::doRight,    &HeroCtrl::doNextWeapon, &HeroCtrl::doCombat,   &HeroCtrl::doFly,
-        &HeroCtrl::doClimb,    &HeroCtrl::doWalk,     &HeroCtrl::doSprint,     &HeroCtrl::doSneak,
-        &HeroCtrl::doLShift,   &HeroCtrl::doDance1,   &HeroCtrl::doDance2,     &HeroCtrl::doDance3,
+        &HeroCtrl::doJumpDown,  &HeroCtrl::doAtk1Down,   &HeroCtrl::doAtk1,   &HeroCtrl::doAtk2Down,
+        &HeroCtrl::doAtk2,      &HeroCtrl::doFwd,        &HeroCtrl::doBack,   &HeroCtrl::doLeft,
+        &HeroCtrl::doRight,     &HeroCtrl::doNextWeapon, &HeroCtrl::doCombat, &HeroCtrl::doFly,
+        &HeroCtrl::doClimb,     &HeroCtrl::doWalk,       &HeroCtrl::doSprint, &HeroCtrl::doSneak,
+        &HeroCtrl::doLShift,    &HeroCtrl::doDance1,     &HeroCtrl::doDance2, &HeroCtrl::doDance3,
         &HeroCtrl::doPullLever, &HeroCtrl::doPushButton, &HeroCtrl::doThrow,
     };
     return flags[i];
@@ -66,8 +68,8 @@ std::shared_ptr<const AnimatorController> HeroFixture::FixtureController() {
         walk->SetConstantRootMotion(Vector3(0, 0, 2), 0);
         c->AddState(base, "Walk", AnimatorController::ClipMotion(walk));
         c->SetDefaultState(base, idle);
-        c->AddTransition(base, -1, idle, 100).conditions.push_back(
-            {c->FindParameter("Hold"), AnimatorConditionMode::If, 0});
+        c->AddTransition(base, -1, idle, 100)
+            .conditions.push_back({c->FindParameter("Hold"), AnimatorConditionMode::If, 0});
         c->AddEmptyState(c->AddLayer("FootIK", 0, true), "Empty");
         return c;
     }();

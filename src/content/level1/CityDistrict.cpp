@@ -24,8 +24,8 @@ constexpr Color kFacades[] = {
 };
 // Building heights per block, four lots each, so the skyline steps up and down.
 constexpr float kHeights[8][4] = {
-    {8, 14, 22, 10},  {30, 12, 18, 45}, {16, 9, 26, 12}, {20, 38, 11, 15},
-    {12, 24, 8, 32},  {55, 18, 14, 21}, {10, 16, 28, 9}, {24, 13, 40, 17},
+    {8, 14, 22, 10}, {30, 12, 18, 45}, {16, 9, 26, 12}, {20, 38, 11, 15},
+    {12, 24, 8, 32}, {55, 18, 14, 21}, {10, 16, 28, 9}, {24, 13, 40, 17},
 };
 // Park interior floor, on top of the block slab.
 constexpr float kParkFloor = CityDistrict::kSidewalkHeight + 0.02f;
@@ -101,8 +101,9 @@ void CityDistrict::AddBuildingBlock(std::vector<Piece>& out, int i, int j) {
         const float dz = (q / 2 == 0 ? -1.0f : 1.0f) * (lotSize + gap) * 0.5f;
         const float height = kHeights[block][q];
         const Color& facade = kFacades[(block * 4 + q) % 7];
-        out.push_back(Standing("Building" + std::to_string(block) + std::to_string(q), Kind::Building, c.x + dx,
-                               c.z + dz, Vector3(lotSize, height, lotSize), kSidewalkHeight, facade));
+        out.push_back(Standing("Building" + std::to_string(block) + std::to_string(q), Kind::Building,
+                               c.x + dx, c.z + dz, Vector3(lotSize, height, lotSize), kSidewalkHeight,
+                               facade));
     }
 }
 
@@ -110,7 +111,8 @@ void CityDistrict::AddBuildingBlock(std::vector<Piece>& out, int i, int j) {
 // down from the platform.
 void CityDistrict::AddPark(std::vector<Piece>& out) {
     const float inner = kBlockSize - 2 * kSidewalkWidth;
-    out.push_back(Standing("ParkLawn", Kind::Sidewalk, 0, 0, Vector3(inner, 0.02f, inner), kSidewalkHeight, kGrass));
+    out.push_back(
+        Standing("ParkLawn", Kind::Sidewalk, 0, 0, Vector3(inner, 0.02f, inner), kSidewalkHeight, kGrass));
 
     // Alleys between tall walls: one narrow enough that both walls are in reach, one for a single side.
     struct Alley {
@@ -127,11 +129,15 @@ void CityDistrict::AddPark(std::vector<Piece>& out) {
     }
 
     // Low obstacles meet only the low probe; high walls meet both.
-    out.push_back(Standing("LowObstacle1", Kind::Obstacle, 7, -12, Vector3(3, 1, 0.6f), kParkFloor, kConcrete));
-    out.push_back(Standing("LowObstacle2", Kind::Obstacle, 12, -6, Vector3(3, 1, 0.6f), kParkFloor, kConcrete));
-    out.push_back(Standing("LowObstacle3", Kind::Obstacle, -4, -14, Vector3(2, 0.9f, 0.6f), kParkFloor, kConcrete));
+    out.push_back(
+        Standing("LowObstacle1", Kind::Obstacle, 7, -12, Vector3(3, 1, 0.6f), kParkFloor, kConcrete));
+    out.push_back(
+        Standing("LowObstacle2", Kind::Obstacle, 12, -6, Vector3(3, 1, 0.6f), kParkFloor, kConcrete));
+    out.push_back(
+        Standing("LowObstacle3", Kind::Obstacle, -4, -14, Vector3(2, 0.9f, 0.6f), kParkFloor, kConcrete));
     out.push_back(Standing("HighWall1", Kind::Obstacle, 8, 0, Vector3(4, 3, 0.5f), kParkFloor, kHighWall));
-    out.push_back(Standing("HighWall2", Kind::Obstacle, 13, 5, Vector3(4, 3.5f, 0.5f), kParkFloor, kHighWall));
+    out.push_back(
+        Standing("HighWall2", Kind::Obstacle, 13, 5, Vector3(4, 3.5f, 0.5f), kParkFloor, kHighWall));
 
     // Ramp up the lane to the platform.
     const float rampStart = 2, rampEnd = 12;
@@ -141,8 +147,8 @@ void CityDistrict::AddPark(std::vector<Piece>& out) {
     const float thickness = 0.3f;
     const Vector3 topCenter(0, kParkFloor + kPlatformHeight * 0.5f, (rampStart + rampEnd) * 0.5f);
     const Vector3 normal = Quaternion::Euler(pitch, 0, 0) * Vector3::up();
-    Piece ramp = Box("Ramp", Kind::Ramp, topCenter - normal * (thickness * 0.5f), Vector3(8, thickness, slope),
-                     kConcrete);
+    Piece ramp = Box("Ramp", Kind::Ramp, topCenter - normal * (thickness * 0.5f),
+                     Vector3(8, thickness, slope), kConcrete);
     ramp.pitch = pitch;
     out.push_back(ramp);
     out.push_back(Standing("Platform", Kind::Platform, 0, 14.5f, Vector3(8, kPlatformHeight, 5), kParkFloor,

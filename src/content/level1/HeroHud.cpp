@@ -34,7 +34,8 @@ Image* Bar(const char* frameName, const char* name, GameObject* parent, Vector2 
     return image;
 }
 
-Button* RoundButton(const char* name, GameObject* parent, Vector2 position, const char* label, const Color& color) {
+Button* RoundButton(const char* name, GameObject* parent, Vector2 position, const char* label,
+                    const Color& color) {
     GameObject* g = Element(name, parent, {1, 0}, position, {110, 110});
     g->AddComponent<Image>()->color = color;
     auto* button = g->AddComponent<Button>();
@@ -56,12 +57,14 @@ GameObject* HeroHud::Build(HeroCtrl& hero) {
     hero.Healthbar = Bar("HealthFrame", "Healthbar", canvas, {24, -24}, Color{0.85f, 0.15f, 0.15f, 1});
     hero.stamina = Bar("StaminaFrame", "stamina", canvas, {24, -54}, Color{0.95f, 0.78f, 0.15f, 1});
 
-    Button* sprint = RoundButton("SprintButton", canvas, {-90, 210}, "SPRINT", Color{0.20f, 0.45f, 0.85f, 0.8f});
+    Button* sprint =
+        RoundButton("SprintButton", canvas, {-90, 210}, "SPRINT", Color{0.20f, 0.45f, 0.85f, 0.8f});
     sprint->onClick.AddListener([target = Ref<GameObject>(hero.gameObject())] {
         if (target) target->SendEvent("sprint");
     });
     // The climb key, offered while a high wall is ahead.
-    Button* climb = RoundButton("ClimbButton", canvas, {-220, 210}, "CLIMB", Color{0.25f, 0.65f, 0.35f, 0.8f});
+    Button* climb =
+        RoundButton("ClimbButton", canvas, {-220, 210}, "CLIMB", Color{0.25f, 0.65f, 0.35f, 0.8f});
     climb->onClick.AddListener([] {
         Input::Feed::ButtonSource("onscreen", "e", true);
         Input::Feed::ButtonSource("onscreen", "e", false);

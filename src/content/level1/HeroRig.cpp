@@ -144,8 +144,8 @@ void HeroRig::AddHitVolumes(GameObject* hero, HeroCtrl& ctrl) {
 
 namespace {
 // A weapon prop: a box under a bone, hidden by the controller at creation.
-GameObject* Prop(const char* name, Transform* bone, const Vector3& offset, const Vector3& euler, const Vector3& size,
-                 const Color& color) {
+GameObject* Prop(const char* name, Transform* bone, const Vector3& offset, const Vector3& euler,
+                 const Vector3& size, const Color& color) {
     GameObject* prop = GameObject::Create(name, bone->gameObject());
     prop->transform()->SetLocalPosition(offset);
     prop->transform()->SetLocalRotation(Quaternion::Euler(euler));
@@ -173,7 +173,8 @@ void HeroRig::AddWeapons(GameObject* hero, HeroCtrl& ctrl) {
     blade->SetEnabled(false);
     w.sword_Hand = sword;
     ctrl.SwardCollider = blade;
-    w.sword_Holster = Prop("sword_Holster", back, {0.1f, 0.05f, -0.18f}, {0, 0, 40}, {0.04f, 0.9f, 0.08f}, steel);
+    w.sword_Holster =
+        Prop("sword_Holster", back, {0.1f, 0.05f, -0.18f}, {0, 0, 40}, {0.04f, 0.9f, 0.08f}, steel);
     w.pistol_Hand = Prop("pistol_Hand", hand, {0, -0.04f, 0.1f}, {0, 0, 0}, {0.04f, 0.12f, 0.22f}, gun);
     w.pistol_Holster = Prop("pistol_Holster", hips, {0.2f, -0.1f, 0}, {0, 0, 0}, {0.05f, 0.2f, 0.12f}, gun);
     w.rifle_Hand = Prop("rifle_Hand", hand, {0, -0.04f, 0.3f}, {0, 0, 0}, {0.05f, 0.12f, 0.8f}, gun);

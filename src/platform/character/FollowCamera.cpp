@@ -49,7 +49,8 @@ void FollowCamera::UpdateYaw(float dt) {
 
 void FollowCamera::Place() {
     const Vector3 pivot = target->position();
-    const Vector3 position = pivot + Vector3(0, height, 0) - Quaternion::Euler(0, yaw_, 0) * Vector3::forward() * distance;
+    const Vector3 position =
+        pivot + Vector3(0, height, 0) - Quaternion::Euler(0, yaw_, 0) * Vector3::forward() * distance;
     Transform* t = transform();
     t->SetPosition(position);
     t->LookAt(pivot + Vector3(0, lookHeight, 0));

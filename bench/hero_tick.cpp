@@ -1,0 +1,58 @@
+#include <benchmark/benchmark.h>
+
+#include "app/EngineSetup.h"
+#include "content/ContentScenes.h"
+#include "hero/HeroCtrl.h"
+#include "platform/core/Clock.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ManualClock.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+
+namespace {
+// The gameplay scene headless, the hero running forward on the stick.
+class RunningHero {
+public:
+    RunningHero() {
+        Clock::Install(&clock_);
+        EngineSetup::Install(EngineSetup::Mode::Headless);
+        StaticState::ResetAll();
+        ContentScenes::RegisterAll();
+        SceneManager::LoadNow("Level1");
+        hero = GameObject::FindWithTag("Player")->GetComponent<HeroCtrl>();
+        Input::Feed::SetAxisSource("bench", "Vertical", 1);
+        for (int i = 0; i < 25; ++i)
+            FrameLoop::RunFrame();
+    }
+    ~RunningHero() {
+        StaticState::ResetAll();
+        Clock::Install(nullptr);
+    }
+
+    HeroCtrl* hero = nullptr;
+
+private:
+    ManualClock clock_{0.02};
+};
+} // namespace
+
+// One physics-step tick of the hero: input, ground casts, parameters and the Base mode.
+static void BM_HeroTick(benchmark::State& state) {
+    RunningHero scene;
+    Time::EnterStep();
+    for (auto _ : state)
+        scene.hero->dummyUpdate();
+    Time::LeaveStep();
+}
+BENCHMARK(BM_HeroTick);
+
+// A whole headless frame of the district with the hero running: tick, animator, physics.
+static void BM_HeroFrame(benchmark::State& state) {
+    RunningHero scene;
+    for (auto _ : state)
+        FrameLoop::RunFrame();
+}
+BENCHMARK(BM_HeroFrame);

@@ -1,0 +1,118 @@
+#include <string>
+
+#include "HeroFixture.h"
+#include "content/level1/HeroRig.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+
+namespace {
+// Sums the root motion the machine gives, without applying it.
+class RootMotionMeter : public Behaviour {
+public:
+    Vector3 travelled;
+    void OnAnimatorMove() override { travelled += GetComponent<Animator>()->deltaPosition(); }
+};
+} // namespace
+
+// Every state, tag and parameter the controller names is in the ground machine.
+TEST(BaseMachineAssetTest, HoldsWhatTheControllerNames) {
+    auto c = HeroRig::BaseController();
+    ASSERT_TRUE(c);
+    for (const char* state : {"MoveTree", "WalkTree.TreeW", "SprintTree.TreeS", "SneakTree.TreeSn",
+                              "WallRun.RunL", "WallRun.RunR", "WallRun.RunUp", "PunchCombo.Punch1",
+                              "PunchCombo.Punch2", "KickCombo.Kick1", "KickCombo.Kick2", "RopeForward"})
+        EXPECT_GE(c->FindState(0, state), 0) << state;
+    for (const char* tag : {"MoveTree", "Fall", "Jump", "Land", "LedgeJump", "Dance", "Action", "StandUp",
+                            "Evade", "WallRun"}) {
+        bool found = false;
+        for (const auto& s : c->layers()[0].states)
+            found = found || s.tag == tag;
+        EXPECT_TRUE(found) << tag;
+    }
+    for (const char* p :
+         {"AxisX",      "AxisY",     "MouseX",         "Grounded", "WaterLevel", "Jump",      "CanLand",
+          "Balancing",  "Walking",   "Sprinting",      "Sneaking", "Evade_F",    "Evade_B",   "Evade_L",
+          "Evade_R",    "WallLow",   "WallHigh",       "WallRunL", "WallRunR",   "WallRunUp", "Climb",
+          "ClimbShort", "ClimbDown", "ClimbDownShort", "Top",      "Overhang",   "WallClimb", "HangL",
+          "HangR",      "CornerL",   "CornerR",        "StandUp",  "RandomM",    "Pull",      "Push",
+          "Dance",      "Throw",     "Attack1",        "Attack2",  "Sword",      "Pistol",    "Rifle"})
+        EXPECT_GE(c->FindParameter(p), 0) << p;
+    EXPECT_EQ(c->layerCount(), 3);
+    EXPECT_TRUE(c->layers()[1].ikPass);
+    EXPECT_TRUE(c->layers()[2].ikPass);
+}
+
+class BaseMachineTest : public HeroFixture {
+protected:
+    void SetUp() override {
+        HeroFixture::SetUp();
+        anim->SetRuntimeAnimatorController(HeroRig::BaseController());
+    }
+    std::string Tag() const {
+        const AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);
+        for (const char* tag : {"MoveTree", "Fall", "Jump", "Land", "LedgeJump", "WallRun", "Evade", "Dance"})
+            if (st.IsTag(tag)) return tag;
+        return "";
+    }
+};
+
+// Forward speeds of the gait trees at full stick, before playback speed and moveSpeed.
+TEST_F(BaseMachineTest, GaitTreesMoveAtBelievableSpeeds) {
+    hero->SetEnabled(false);
+    auto* meter = heroObject->AddComponent<RootMotionMeter>();
+    const struct {
+        const char* gait;
+        float speed;
+    } rows[] = {{nullptr, 4.0f}, {"Walking", 1.5f}, {"Sprinting", 7.0f}, {"Sneaking", 1.1f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.gait ? row.gait : "run");
+        anim->SetRuntimeAnimatorController(HeroRig::BaseController());
+        anim->SetSpeed(1);
+        anim->SetFloat("AxisY", 1);
+        if (row.gait) anim->SetBool(row.gait, true);
+        RunSeconds(1);
+        meter->travelled = Vector3::zero();
+        RunSeconds(2);
+        EXPECT_NEAR(meter->travelled.z / 2, row.speed, 0.05f);
+        EXPECT_NEAR(meter->travelled.x, 0, 0.05f);
+    }
+}
+
+// Walking off a ledge: after the short air time that re-arms landing, the machine enters the
+// state tagged "Fall" by itself, and lands on touching down.
+TEST_F(BaseMachineTest, FallIsEnteredWhenAirborneLongEnough) {
+    HoverAt(Vector3(0, 8, 0));
+    RunSeconds(0.1);
+    EXPECT_EQ(Tag(), "MoveTree");
+    RunSeconds(0.4);
+    EXPECT_EQ(Tag(), "Fall");
+    HoverAt(Vector3::zero());
+    RunSeconds(0.2);
+    EXPECT_EQ(Tag(), "Land");
+    RunSeconds(0.8);
+    EXPECT_EQ(Tag(), "MoveTree");
+}
+
+// A standing jump rises, lands and returns to the move tree without passing through the fall.
+TEST_F(BaseMachineTest, StandingJumpLandsWithoutFalling) {
+    RunFrames(5);
+    Input::Feed::ButtonSource("test", "Jump", true);
+    RunFrames(1);
+    Input::Feed::ButtonSource("test", "Jump", false);
+    bool jumped = false, landed = false, fell = false;
+    for (int i = 0; i < 100; ++i) {
+        RunFrames(1);
+        const std::string tag = Tag();
+        jumped = jumped || tag == "Jump";
+        landed = landed || tag == "Land";
+        fell = fell || tag == "Fall";
+    }
+    EXPECT_TRUE(jumped);
+    EXPECT_TRUE(landed);
+    EXPECT_FALSE(fell);
+    EXPECT_EQ(Tag(), "MoveTree");
+    EXPECT_TRUE(hero->Grounded());
+}

@@ -1,0 +1,60 @@
+#include <cmath>
+
+#include "EngineFixture.h"
+#include "content/ContentScenes.h"
+#include "content/level1/CityDistrict.h"
+#include "hero/HeroCtrl.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputScript.h"
+#include "platform/physics/Rigidbody.h"
+
+// The gameplay scene headless: a script holds the stick forward for two seconds and the hero runs
+// into the park, carried by root motion, on his feet the whole way.
+class HeroWalkScenario : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ContentScenes::RegisterAll();
+        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+        heroObject = GameObject::FindWithTag("Player");
+        ASSERT_NE(heroObject, nullptr);
+        hero = heroObject->GetComponent<HeroCtrl>();
+        ASSERT_NE(hero, nullptr);
+    }
+
+    GameObject* heroObject = nullptr;
+    HeroCtrl* hero = nullptr;
+};
+
+TEST_F(HeroWalkScenario, ScriptedWalkForwardIsRootMotionOnTheGround) {
+    EXPECT_EQ(heroObject->name, "Hero");
+    EXPECT_NE(GameObject::FindWithTag("MainCamera"), nullptr);
+    InputScript script = InputScript::Parse(R"([{"t": 0.5, "axis": "Vertical", "value": 1},
+                                                {"t": 2.5, "axis": "Vertical", "value": 0}])",
+                                            "walk.json");
+    const Vector3 start = heroObject->transform()->position();
+    auto* body = heroObject->GetComponent<Rigidbody>();
+    int airborneFrames = 0;
+    float fastestBody = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        script.ApplyDue(Time::unscaledTimeAsDouble());
+        RunFrames(1);
+        if (frame > 5 && !hero->Grounded()) ++airborneFrames;
+        const Vector3 v = body->velocity();
+        fastestBody = std::max(fastestBody, std::hypot(v.x, v.z));
+    }
+    const Vector3 end = heroObject->transform()->position();
+    EXPECT_EQ(airborneFrames, 0);
+    // Run tree at 4 m/s, played at 1.2, times moveSpeed 1.5, for about two seconds.
+    EXPECT_GT(end.z - start.z, 8);
+    EXPECT_LT(end.z - start.z, 18);
+    EXPECT_NEAR(end.x, start.x, 0.3f);
+    EXPECT_NEAR(end.y, CityDistrict::kSidewalkHeight + 0.02f, 0.15f);
+    // The body itself is held still horizontally: the travel is the animation's.
+    EXPECT_LT(fastestBody, 0.5f);
+    EXPECT_TRUE(heroObject->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsTag("MoveTree"));
+}
