@@ -99,7 +99,8 @@ void HeroCtrl::dummyUpdate() {
     ApplyRopePush(dt);
     ApplyHealthBar();
     SampleInput();
-    if (!a) return;
+    // Without an animator nothing below has an effect; without body or capsule there is no hero.
+    if (!a || !rb || !col) return;
     CastForGround();
     if (grounded) Physics::SetGravity(Vector3(0, -9.81f, 0));
     if (grounded1) EnableClimbVolumes();
@@ -130,7 +131,7 @@ void HeroCtrl::ApplyHealthBar() {
 
 void HeroCtrl::CastForGround() {
     const Vector3 up = hero->up();
-    const Vector3 origin = hero->position() + up * (col ? col->center().y : 0.0f);
+    const Vector3 origin = hero->position() + up * col->center().y;
     grounded = Physics::Raycast(origin, -up, groundHit, groundedDistance, groundLayers);
     grounded1 = Physics::Raycast(origin, -up, groundHit, groundedDistance, groundLayers1);
     if (!grounded1) groundHit = RaycastHit{};

@@ -110,7 +110,7 @@ void HeroCtrl::Inspect(Inspector& in) {
     in.FieldRef("hero", hero);
     in.FieldRef("rb", rb.get());
     in.FieldRef("col", col.get());
-    in.FieldRef("groundHit", groundHit.collider);
+    in.Field("groundHit", groundHit.distance);
     in.Field("canNextWeapon", canNextWeapon);
     in.Field("canDrawHolster", canDrawHolster);
     in.Field("climbUp", climbUp);
