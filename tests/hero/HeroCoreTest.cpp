@@ -106,6 +106,8 @@ TEST_F(HeroCoreTest, InputTableRaisesOneFlagPerControl) {
 }
 
 TEST_F(HeroCoreTest, MouseButtonsGiveDownAndHeldFlags) {
+    // Out of the Base mode nothing consumes the attack flags.
+    hero->baseState = BaseState::Climb;
     Input::Feed::MouseButton(0, true);
     RunFrames(1);
     EXPECT_TRUE(hero->*probe().Flag(1));
@@ -289,13 +291,19 @@ TEST_F(HeroCoreTest, StandingOnTheClimbLayerIsBalancing) {
     EXPECT_TRUE(Param("Balancing"));
 }
 
+// Without an animator the tick still samples the input but casts for nothing and resets nothing.
 TEST_F(HeroCoreTest, WithoutAnAnimatorTheTickStopsAfterSampling) {
+    RunFrames(1);
+    ASSERT_TRUE(hero->Grounded());
     Object::Destroy(anim);
     RunFrames(1);
+    Physics::SetGravity(Vector3(0, -2, 0));
+    HoverAt(Vector3(0, 5, 0));
     SetAxis("Vertical", 1);
     RunFrames(1);
     EXPECT_FLOAT_EQ(hero->v, 1);
-    EXPECT_FALSE(hero->Grounded());
+    EXPECT_TRUE(hero->Grounded());
+    EXPECT_EQ(Physics::gravity(), Vector3(0, -2, 0));
 }
 
 // Root motion moves the body by the clip's travel times moveSpeed, only on foot and only while no

@@ -134,7 +134,7 @@ void HeroFixture::SetAxis(std::string_view axis, float value) {
 void HeroFixture::HoverAt(const Vector3& position) {
     body->SetUseGravity(false);
     body->SetVelocity(Vector3::zero());
-    heroObject->transform()->SetPosition(position);
+    body->SetPosition(position);
 }
 
 GameObject* HeroFixture::Box(const char* name, const Vector3& center, const Vector3& size, int layer) {

@@ -54,7 +54,7 @@ protected:
     static std::shared_ptr<const AnimatorController> FixtureController();
 
     void PlayState(std::string_view state);
-    // Starts a 100 s transition away from the current state.
+    // Starts a 100 s transition from the current state (any but "Idle") to "Idle".
     void HoldState();
     // Keys go down in the next frame; Tap releases in the frame after.
     static void KeyDown(KeyCode key);

@@ -111,10 +111,13 @@ TEST_F(HeroWallRunTest, AirProbesChangeNothingWhileKinematicOrInTransition) {
         SCOPED_TRACE(kinematic);
         SetAxis("Vertical", 0);
         HoverAt(Vector3(0, 3, 0));
-        if (kinematic)
+        if (kinematic) {
             body->SetIsKinematic(true);
-        else
+        } else {
+            PlayState("Falling");
             HoldState();
+            ASSERT_TRUE(anim->IsInTransition(0));
+        }
         HoverAt(Vector3(0, 3, 0));
         anim->SetBool("WallRunL", false);
         anim->SetBool("WallRunR", true);
