@@ -8,6 +8,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 class SceneRenderTest : public WindowFixture {};
@@ -36,6 +38,16 @@ TEST_F(SceneRenderTest, DemoSceneDrawsItsShapesLit) {
     ASSERT_NE(camera, nullptr);
     const auto red = PixelAt(frame, *camera, GameObject::Find("RedBox")->transform()->position());
     EXPECT_TRUE(Reddish(red)) << int(red[0]) << "," << int(red[1]) << "," << int(red[2]);
+
+    // The panel's button shows in its own colour, left of its label.
+    GameObject* button = GameObject::Find("Button");
+    const Rect area = button->GetComponent<RectTransform>()->screenRect();
+    const auto shown = frame.Pixel(static_cast<int>(area.x + area.width * 0.12f),
+                                   frame.height - 1 - static_cast<int>(area.center().y));
+    const Color c = button->GetComponent<Image>()->color;
+    const float expected[3] = {c.r * 255, c.g * 255, c.b * 255};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(shown[i], expected[i], 8) << "channel " << i;
 }
 } // namespace
 
