@@ -4,9 +4,15 @@
 #include <cmath>
 #include <functional>
 
+// Adding a joint needs the complete type of the constraint it owns.
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+
 #include "platform/anim/TwoBoneIK.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 using B = HumanBodyBones;
@@ -89,6 +95,67 @@ void HumanoidSkeleton::Register(HumanBodyBones b, Transform* t) {
     restPositions_[Index(b)] = t->localPosition();
     restRotations_[Index(b)] = t->localRotation();
     boneList_.push_back(t);
+}
+
+void HumanoidSkeleton::AddRagdoll(const RagdollSettings& settings) {
+    const HumanoidProportions& p = proportions_;
+    // One piece per body: the bone, its share of the mass, the capsule (radius, length, axis,
+    // centre along the bone) and the joint's twist limits about the bone's x axis.
+    struct Piece {
+        B bone;
+        float mass;
+        float radius, length;
+        int axis;
+        float centreY;
+        float lowTwist, highTwist, swing;
+    };
+    const float torso = p.spine + p.chest;
+    const Piece pieces[] = {
+        {B::Hips, 0.16f, 0.11f, 2 * p.hipWidth + 0.22f, 0, p.pelvis * 0.5f, 0, 0, 0},
+        {B::Spine, 0.24f, 0.13f, torso + 0.05f, 1, torso * 0.5f, -20, 20, 10},
+        {B::Head, 0.08f, p.head * 0.5f, p.head + p.neck, 1, (p.head - p.neck) * 0.5f, -40, 25, 25},
+        {B::LeftUpperArm, 0.03f, 0.05f, p.upperArm, 1, -p.upperArm * 0.5f, -70, 10, 50},
+        {B::RightUpperArm, 0.03f, 0.05f, p.upperArm, 1, -p.upperArm * 0.5f, -70, 10, 50},
+        {B::LeftLowerArm, 0.02f, 0.04f, p.lowerArm + p.hand, 1, -(p.lowerArm + p.hand) * 0.5f, -120, 0, 5},
+        {B::RightLowerArm, 0.02f, 0.04f, p.lowerArm + p.hand, 1, -(p.lowerArm + p.hand) * 0.5f, -120, 0, 5},
+        {B::LeftUpperLeg, 0.1f, 0.08f, p.upperLeg, 1, -p.upperLeg * 0.5f, -90, 20, 30},
+        {B::RightUpperLeg, 0.1f, 0.08f, p.upperLeg, 1, -p.upperLeg * 0.5f, -90, 20, 30},
+        {B::LeftLowerLeg, 0.065f, 0.06f, p.lowerLeg + p.foot, 1, -(p.lowerLeg + p.foot) * 0.5f, 0, 120, 5},
+        {B::RightLowerLeg, 0.065f, 0.06f, p.lowerLeg + p.foot, 1, -(p.lowerLeg + p.foot) * 0.5f, 0, 120, 5},
+    };
+    float shares = 0;
+    for (const Piece& piece : pieces)
+        shares += piece.mass;
+    for (const Piece& piece : pieces) {
+        Transform* t = bone(piece.bone);
+        if (!t) continue;
+        GameObject* g = t->gameObject();
+        if (settings.layer >= 0) g->layer = settings.layer;
+        auto* body = g->AddComponent<Rigidbody>();
+        body->SetMass(settings.totalMass * piece.mass / shares);
+        body->SetIsKinematic(true);
+        auto* capsule = g->AddComponent<CapsuleCollider>();
+        capsule->SetDirection(piece.axis);
+        capsule->SetRadius(piece.radius);
+        capsule->SetHeight(std::max(piece.length, 2 * piece.radius));
+        capsule->SetCenter({0, piece.centreY, 0});
+        capsule->SetIsTrigger(true);
+        // The nearest body above; the hips hang on nothing.
+        Rigidbody* parentBody = nullptr;
+        for (Transform* up = t->parent(); up && !parentBody && up != transform(); up = up->parent())
+            parentBody = up->gameObject()->GetComponent<Rigidbody>();
+        if (parentBody) {
+            auto* joint = g->AddComponent<CharacterJoint>();
+            joint->connectedBody = parentBody;
+            joint->axis = Vector3::right();
+            joint->swingAxis = Vector3::forward();
+            joint->lowTwistLimit.limit = piece.lowTwist;
+            joint->highTwistLimit.limit = piece.highTwist;
+            joint->swing1Limit.limit = piece.swing;
+            joint->swing2Limit.limit = piece.swing;
+        }
+        ragdollBodies_.push_back(body);
+    }
 }
 
 void HumanoidSkeleton::ApplyPose(const HumanPose& pose) {

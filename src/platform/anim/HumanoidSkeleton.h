@@ -10,6 +10,7 @@
 #include "platform/core/Vector3.h"
 
 class GameObject;
+class Rigidbody;
 class Transform;
 
 // Bone lengths of a built humanoid, in metres.
@@ -32,6 +33,13 @@ struct HumanoidProportions {
     float hipsHeight() const { return upperLeg + lowerLeg + foot; }
 };
 
+// The ragdoll added to a built skeleton.
+struct RagdollSettings {
+    float totalMass = 70;
+    // Physics layer of the ragdoll bones; -1 keeps theirs.
+    int layer = -1;
+};
+
 // The humanoid rig of a character: bone transforms by role with their rest pose, the pose
 // applied each update by the animator, and the IK solvers that work on the bones.
 class HumanoidSkeleton : public Component {
@@ -48,6 +56,13 @@ public:
     const HumanoidProportions& proportions() const { return proportions_; }
     // The bones that exist, hips first (parents before children).
     const std::vector<Transform*>& boneList() const { return boneList_; }
+
+    // Gives the hips, spine, head, upper and lower arms and legs a body, a capsule along the bone
+    // and a joint to the nearest body above. At rest the bodies are kinematic and the capsules
+    // triggers, so the pose moves them; the game frees them to ragdoll.
+    void AddRagdoll(const RagdollSettings& settings = {});
+    // The ragdoll's bodies, hips first.
+    const std::vector<Rigidbody*>& ragdollBodies() const { return ragdollBodies_; }
 
     // Writes a pose: each bone = rest rotation * pose rotation, hips = rest position + offset.
     void ApplyPose(const HumanPose& pose);
@@ -67,5 +82,6 @@ private:
     std::array<Vector3, kHumanBoneCount> restPositions_{};
     std::array<Quaternion, kHumanBoneCount> restRotations_{};
     std::vector<Transform*> boneList_;
+    std::vector<Rigidbody*> ragdollBodies_;
     HumanoidProportions proportions_;
 };
