@@ -139,7 +139,7 @@ void GameObject::DestroyComponentNow(Component* c) {
         scene_->RemoveBehaviour(b);
     }
     handlers_.erase(
-        std::remove_if(handlers_.begin(), handlers_.end(), [c](const Handler& h) { return h.owner == c; }),
+        std::remove_if(handlers_.begin(), handlers_.end(), [c](const auto& h) { return h->owner == c; }),
         handlers_.end());
     auto it = std::find_if(components_.begin(), components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -152,7 +152,8 @@ void GameObject::DestroyComponentLater(Component* c) {
 
 void GameObject::RegisterHandler(const std::string& handlerName, Component* owner,
                                  std::function<void(int)> fn) {
-    handlers_.push_back({handlerName, owner, owner ? owner->life() : nullptr, std::move(fn)});
+    handlers_.push_back(std::make_shared<const Handler>(
+        Handler{handlerName, owner, owner ? owner->life() : nullptr, std::move(fn)}));
 }
 
 bool GameObject::SendEvent(std::string_view handlerName, int arg) {
@@ -160,10 +161,10 @@ bool GameObject::SendEvent(std::string_view handlerName, int arg) {
     // A handler may register more; walk by index over the ones present now.
     const size_t n = handlers_.size();
     for (size_t i = 0; i < n && i < handlers_.size(); ++i) {
-        if (handlers_[i].name != handlerName) continue;
-        if (handlers_[i].ownerLife && !handlers_[i].ownerLife->alive) continue;
-        auto fn = handlers_[i].fn;
-        fn(arg);
+        std::shared_ptr<const Handler> h = handlers_[i];
+        if (h->name != handlerName) continue;
+        if (h->ownerLife && !h->ownerLife->alive) continue;
+        h->fn(arg);
         handled = true;
     }
     return handled;
@@ -171,7 +172,7 @@ bool GameObject::SendEvent(std::string_view handlerName, int arg) {
 
 bool GameObject::HasHandler(std::string_view handlerName) const {
     return std::any_of(handlers_.begin(), handlers_.end(),
-                       [&](const Handler& h) { return h.name == handlerName; });
+                       [&](const auto& h) { return h->name == handlerName; });
 }
 
 GameObject* GameObject::Find(std::string_view name) {

@@ -101,7 +101,8 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<Handler> handlers_;
+    // Shared so that a handler being called survives the registry changing under it.
+    std::vector<std::shared_ptr<const Handler>> handlers_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool dontDestroyOnLoad_ = false;
