@@ -5,7 +5,12 @@
 #include <memory>
 
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/DevOverlay.h"
@@ -29,6 +34,16 @@ State& S() {
     return s;
 }
 const bool registered = StaticState::Register([] { UiOverlay::Shutdown(); });
+
+// The object whose collider is under a screen point, seen through the rendering camera.
+GameObject* PickThroughCamera(const Vector2& screen) {
+    const Camera* camera = Camera::current();
+    if (!camera) return nullptr;
+    const Vector3 direction = camera->ScreenPointToDirection({screen.x, screen.y, 0});
+    RaycastHit hit;
+    if (!Physics::Raycast(camera->transform()->position(), direction, hit, 1000.0f, ~0)) return nullptr;
+    return hit.collider ? hit.collider->gameObject() : nullptr;
+}
 } // namespace
 
 bool UiOverlay::Init(SDL_Window* window, void* glContext, std::string& error) {
@@ -56,6 +71,10 @@ void UiOverlay::InstallWindowed() {
     Window::AddEventListener(ImmediateGui::HandleEvent);
     Renderer::AddOverlayDrawer(Draw);
     DevOverlay::AddCounter("draw calls", [] { return Renderer::stats().drawCalls; });
+    DevOverlay::AddCounter("rigid bodies", [] { return PhysicsWorld::Active().bodyCount(); });
+    DevOverlay::AddCounter("colliders",
+                           [] { return static_cast<int>(PhysicsWorld::Active().colliders().size()); });
+    DevOverlay::SetPicker(PickThroughCamera);
 }
 
 bool UiOverlay::initialized() {
