@@ -60,13 +60,23 @@ Pointer& PointerFor(int id, const Vector2& at) {
     return S().pointers.back();
 }
 
-Graphic* HitIn(const Transform* t, const Vector2& screen) {
-    if (!t->gameObject()->activeInHierarchy()) return nullptr;
+// Front-most first: later siblings and children draw over earlier ones. Rects are laid out on
+// the way down, so a query costs one pass over the tree.
+Graphic* HitIn(const Transform* t, const Rect& parentRect, const Vector2& canvasPoint) {
+    const GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return nullptr;
+    const RectTransform* rt = nullptr;
+    for (const auto& c : go->components())
+        if ((rt = dynamic_cast<const RectTransform*>(c.get()))) break;
+    const Rect rect = rt ? rt->LayoutIn(parentRect) : parentRect;
     const auto& children = t->children();
     for (size_t i = children.size(); i-- > 0;)
-        if (Graphic* g = HitIn(children[i], screen)) return g;
-    for (Graphic* g : t->gameObject()->GetComponents<Graphic>())
-        if (g->RaycastHit(screen)) return g;
+        if (Graphic* g = HitIn(children[i], rect, canvasPoint)) return g;
+    if (!rt || !rect.Contains(canvasPoint)) return nullptr;
+    for (const auto& c : go->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->raycastTarget && g->enabled()) return g;
+    }
     return nullptr;
 }
 
@@ -206,8 +216,21 @@ bool EventSystem::IsPointerOverUI(int pointerId) {
 
 Graphic* EventSystem::Raycast(const Vector2& screen) {
     const auto& canvases = Canvas::all();
-    for (size_t i = canvases.size(); i-- > 0;)
-        if (Graphic* g = HitIn(canvases[i]->transform(), screen)) return g;
+    for (size_t i = canvases.size(); i-- > 0;) {
+        const Canvas* canvas = canvases[i];
+        const Vector2 point = canvas->ScreenToCanvas(screen);
+        // The canvas object's own rect is the canvas, whatever its RectTransform says.
+        const Rect whole = canvas->rect();
+        const Transform* root = canvas->transform();
+        if (!root->gameObject()->activeInHierarchy()) continue;
+        const auto& children = root->children();
+        for (size_t c = children.size(); c-- > 0;)
+            if (Graphic* g = HitIn(children[c], whole, point)) return g;
+        if (whole.Contains(point))
+            for (const auto& comp : root->gameObject()->components())
+                if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->raycastTarget && g->enabled())
+                    return g;
+    }
     return nullptr;
 }
 

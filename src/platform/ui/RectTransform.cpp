@@ -27,7 +27,10 @@ Rect RectTransform::ParentCanvasRect() const {
 Rect RectTransform::canvasRect() const {
     // A canvas's own RectTransform always covers the canvas.
     if (Canvas* own = gameObject()->GetComponent<Canvas>()) return own->rect();
-    const Rect parent = ParentCanvasRect();
+    return LayoutIn(ParentCanvasRect());
+}
+
+Rect RectTransform::LayoutIn(const Rect& parent) const {
     const float ax0 = parent.x + parent.width * anchorMin.x;
     const float ay0 = parent.y + parent.height * anchorMin.y;
     const float ax1 = parent.x + parent.width * anchorMax.x;

@@ -20,6 +20,8 @@ public:
     Rect rect() const;
     // The element in canvas units (origin at the canvas's bottom-left corner).
     Rect canvasRect() const;
+    // The element placed in a given parent rectangle (canvas units): tree walks lay out top-down.
+    Rect LayoutIn(const Rect& parent) const;
     // The element in screen pixels (origin bottom-left, y up).
     Rect screenRect() const;
     bool ContainsScreenPoint(const Vector2& screen) const { return screenRect().Contains(screen); }

@@ -36,24 +36,40 @@ void UiMeshBuilder::Clear() {
 
 void UiMeshBuilder::Build() {
     Clear();
-    for (const Canvas* canvas : Canvas::all())
-        AddTree(canvas->transform(), canvas->scaleFactor());
+    for (const Canvas* canvas : Canvas::all()) {
+        const Transform* root = canvas->transform();
+        if (!root->gameObject()->activeInHierarchy()) continue;
+        // The canvas object itself covers the whole canvas.
+        const Rect whole = canvas->rect();
+        const float scale = canvas->scaleFactor();
+        AddGraphics(root->gameObject(), whole, scale);
+        for (const Transform* child : root->children())
+            AddTree(child, whole, scale);
+    }
 }
 
-void UiMeshBuilder::AddTree(const Transform* t, float scale) {
+void UiMeshBuilder::AddTree(const Transform* t, const Rect& parentRect, float scale) {
     const GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
+    const RectTransform* rt = nullptr;
+    for (const auto& c : go->components())
+        if ((rt = dynamic_cast<const RectTransform*>(c.get()))) break;
+    const Rect rect = rt ? rt->LayoutIn(parentRect) : parentRect;
+    if (rt) AddGraphics(go, rect, scale);
+    for (const Transform* child : t->children())
+        AddTree(child, rect, scale);
+}
+
+void UiMeshBuilder::AddGraphics(const GameObject* go, const Rect& canvasRect, float scale) {
+    const Rect screen = canvasRect.Scaled(scale);
     for (const auto& c : go->components()) {
         auto* g = dynamic_cast<const Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled() || !g->rectTransform()) continue;
-        const Rect screen = g->rectTransform()->screenRect();
+        if (!g || !g->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(g))
             AddImage(*image, screen);
         else if (auto* text = dynamic_cast<const Text*>(g))
             AddText(*text, screen, scale);
     }
-    for (const Transform* child : t->children())
-        AddTree(child, scale);
 }
 
 void UiMeshBuilder::UseTexture(const std::shared_ptr<const SpriteSheet>& texture) {

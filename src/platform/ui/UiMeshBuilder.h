@@ -9,6 +9,7 @@
 #include "platform/ui/Sprite.h"
 
 class Canvas;
+class GameObject;
 class Image;
 class Text;
 class Transform;
@@ -42,7 +43,8 @@ public:
     const std::vector<UiDrawBatch>& batches() const { return batches_; }
 
 private:
-    void AddTree(const Transform* t, float scale);
+    void AddTree(const Transform* t, const Rect& parentRect, float scale);
+    void AddGraphics(const GameObject* go, const Rect& canvasRect, float scale);
     void UseTexture(const std::shared_ptr<const SpriteSheet>& texture);
     void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void Quad(const Rect& screen, const Rect& uv, uint32_t rgba);
