@@ -18,6 +18,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkeletonRenderer.h"
 
 namespace {
 using B = HumanBodyBones;
@@ -91,6 +92,10 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     animator->SetUpdateMode(AnimatorUpdateMode::AnimatePhysics);
     animator->SetRuntimeAnimatorController(BaseController());
     AddRagdoll(hero);
+    auto* figure = hero->AddComponent<SkeletonRenderer>();
+    figure->material = Material(Color{0.80f, 0.10f, 0.12f, 1}, TexturePattern::Checker, Color{0.12f, 0.20f, 0.65f, 1},
+                                Vector2(2, 2));
+    figure->limbRadius = 0.07f;
 
     hero->AddComponent<RopeThrow>();
     auto* ctrl = hero->AddComponent<HeroCtrl>();
