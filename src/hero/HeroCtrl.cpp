@@ -175,9 +175,42 @@ void HeroCtrl::Dispatch() {
 
 void HeroCtrl::OnAnimatorMove() {
     if (baseState != BaseState::Base && baseState != BaseState::Combat) return;
-    if (!spiderThrow || !a || !rb) return;
-    rb->SetPosition(rb->position() + a->deltaPosition() * moveSpeed);
+    if (!spiderThrow || !a || !rb || !col) return;
+    const Vector3 delta = a->deltaPosition() * moveSpeed;
+    // From the transform, which already holds any teleport the body has not picked up yet.
+    rb->SetPosition(hero->position() + SlideAlongWalls(Vector3(delta.x, 0, delta.z)) +
+                    Vector3(0, delta.y, 0));
     hero->SetRotation(hero->rotation() * a->deltaRotation());
+}
+
+// Root motion places the body, and a body placed inside a wall is pushed out only slowly, so the
+// horizontal travel is swept first: it stops at walls and slides along them. Obstacles lower than a
+// step are left to the capsule's own contact, which lifts the hero onto kerbs and ramps.
+Vector3 HeroCtrl::SlideAlongWalls(Vector3 move) const {
+    constexpr float kStepHeight = 0.3f;
+    constexpr float kSkin = 0.02f;
+    const float r = col->radius();
+    const Vector3 pos = hero->position();
+    const Vector3 low = pos + Vector3(0, r + kStepHeight, 0);
+    const Vector3 high = pos + Vector3(0, col->center().y + col->height() * 0.5f - r, 0);
+    Vector3 done;
+    for (int pass = 0; pass < 2; ++pass) {
+        const float length = move.magnitude();
+        if (length < 1e-5f) break;
+        const Vector3 dir = move / length;
+        RaycastHit hit;
+        if (!Physics::CapsuleCast(low + done, high + done, r * 0.95f, dir, hit, length + kSkin, groundLayers,
+                                  QueryTriggerInteraction::Ignore)) {
+            done += move;
+            break;
+        }
+        const float allowed = Mathf::Max(0.0f, hit.distance - kSkin);
+        done += dir * allowed;
+        const Vector3 wall = Vector3::Normalize(Vector3(hit.normal.x, 0, hit.normal.z));
+        const Vector3 rest = move - dir * allowed;
+        move = rest - wall * Vector3::Dot(rest, wall);
+    }
+    return done;
 }
 
 void HeroCtrl::LateUpdate() {

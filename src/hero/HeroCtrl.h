@@ -336,6 +336,7 @@ private:
     void EnableClimbVolumes();
     void WriteMoveParameters(float dt);
     void Dispatch();
+    Vector3 SlideAlongWalls(Vector3 move) const;
 
     // _Base, by step.
     enum class ChainResult { Continue, EndTick };

@@ -6,6 +6,7 @@
 #include "platform/core/ConstructionScope.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -329,5 +330,43 @@ TEST_F(HeroCoreTest, RootMotionMovesTheBodyOnFootOnly) {
             EXPECT_NEAR(travelled, 2 * 1.2f * 1.5f, 0.1f);
         else
             EXPECT_NEAR(travelled, 0, 1e-3);
+    }
+}
+
+// Walking into a wall stops the hero at it and slides him along it when it stands at an angle;
+// a kerb is low enough to step onto.
+TEST_F(HeroCoreTest, RootMotionStopsAtWallsAndStepsOntoKerbs) {
+    const struct {
+        const char* name;
+        float yaw;
+        Vector3 size;
+        bool kerb;
+    } rows[] = {{"square wall", 0, {6, 3, 0.5f}, false},
+                {"slanted wall", 45, {20, 3, 0.5f}, false},
+                {"kerb", 0, {6, 0.1f, 6}, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        GameObject* obstacle = Box(row.name, Vector3(0, row.size.y / 2, 2 + row.size.z / 2), row.size);
+        obstacle->transform()->SetRotation(Quaternion::Euler(0, row.yaw, 0));
+        HoverAt(Vector3::zero());
+        body->SetUseGravity(true);
+        PlayState("Walk");
+        RunSeconds(2);
+        const Vector3 p = hero->transform()->position();
+        if (row.kerb) {
+            EXPECT_GT(p.z, 4);
+            EXPECT_NEAR(p.y, 0.1f, 0.05f);
+        } else if (row.yaw == 0) {
+            EXPECT_NEAR(p.z, 2 - 0.3f, 0.05f);
+            EXPECT_NEAR(p.x, 0, 0.01f);
+        } else {
+            // Still on the near side of the wall, and well along it.
+            const Vector3 facing = obstacle->transform()->forward();
+            EXPECT_LT(Vector3::Dot(p - obstacle->transform()->position(), facing), -(0.25f + 0.3f) + 0.05f);
+            EXPECT_GT(Mathf::Abs(p.x), 1);
+        }
+        PlayState("Idle");
+        Object::Destroy(obstacle);
+        RunFrames(1);
     }
 }

@@ -93,8 +93,8 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     animator->SetRuntimeAnimatorController(BaseController());
     AddRagdoll(hero);
     auto* figure = hero->AddComponent<SkeletonRenderer>();
-    figure->material = Material(Color{0.80f, 0.10f, 0.12f, 1}, TexturePattern::Checker, Color{0.12f, 0.20f, 0.65f, 1},
-                                Vector2(2, 2));
+    figure->material = Material(Color{0.80f, 0.10f, 0.12f, 1}, TexturePattern::Checker,
+                                Color{0.12f, 0.20f, 0.65f, 1}, Vector2(2, 2));
     figure->limbRadius = 0.07f;
 
     hero->AddComponent<RopeThrow>();
