@@ -5,11 +5,17 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Scene.h"
+#include "platform/core/StaticState.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
-Collider::Collider() = default;
+namespace {
+uint64_t nextSerial = 0;
+const bool registered = StaticState::Register([] { nextSerial = 0; });
+} // namespace
+
+Collider::Collider() : serial_(++nextSerial) {}
 
 Collider::~Collider() {
     LeaveWorld();

@@ -49,6 +49,8 @@ public:
     // The body the world attached this collider to (null for a static collider).
     Rigidbody* attachedBodyInWorld() const { return body_; }
     int builtLayer() const { return builtLayer_; }
+    // Creation order: contact messages go out in this order, the same in every run.
+    uint64_t serial() const { return serial_; }
     // The collider's pose in the world as the simulation has it.
     btTransform bulletPose() const;
 
@@ -78,4 +80,5 @@ private:
     const Transform* builtParent_ = nullptr;
     uint64_t syncedStamp_ = 0;
     int childIndex_ = -1;
+    uint64_t serial_ = 0;
 };

@@ -31,6 +31,10 @@ Vector3 ContactVelocity(const Collider& c) {
 }
 } // namespace
 
+bool ContactTracker::Pair::operator<(const Pair& o) const {
+    return a != o.a ? a->serial() < o.a->serial() : b->serial() < o.b->serial();
+}
+
 void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
     Collect(dispatcher);
     Diff();
@@ -57,7 +61,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
             Collider* ca = PhysicsWorld::ColliderOf(manifold->getBody0(), pt.m_index0);
             Collider* cb = PhysicsWorld::ColliderOf(manifold->getBody1(), pt.m_index1);
             if (!ca || !cb || ca == cb) continue;
-            Pair p{std::min(ca, cb), std::max(ca, cb), ca->isTrigger() || cb->isTrigger()};
+            if (cb->serial() < ca->serial()) std::swap(ca, cb);
+            Pair p{ca, cb, ca->isTrigger() || cb->isTrigger()};
             if (!p.trigger && !Moving(*ca) && !Moving(*cb)) continue;
             if (!InPairs(p) && pt.getDistance() > (p.trigger ? 0.0f : kSolidTouch)) continue;
             found_.push_back(p);

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 
 class btCollisionDispatcher;
-class Collider;
 
 // Turns Bullet's contact manifolds into enter and exit messages: a pair of colliders is told once
 // when it starts touching and (for triggers) once when it stops, also when one side leaves the
@@ -17,11 +17,12 @@ public:
     void Forget(Collider& c, bool notify);
 
 private:
+    // a is the older collider of the two.
     struct Pair {
         Collider* a = nullptr;
         Collider* b = nullptr;
         bool trigger = false;
-        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator<(const Pair& o) const;
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
     // An enter or exit waiting to be sent; its contact points sit in points_.

@@ -1,5 +1,7 @@
 #include "platform/physics/ConvexSweep.h"
 
+#include <algorithm>
+
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -65,13 +67,15 @@ bool ConvexSweep::Refine(const btConvexShape& target, const btTransform& pose, b
     // The gap shrinks as a convex function of the distance travelled, so Newton steps from a
     // point before the touch never pass it.
     btScalar s = from;
+    // A sweep exactly as long as the way to the touch reaches it, whatever the rounding.
+    const btScalar limit = maxDistance + 1e-5f * (1 + maxDistance);
     for (int step = 0; step < kMaxSteps; ++step) {
         btScalar gap;
         btVector3 n, p;
         if (!Gap(target, pose, s, gap, n, p)) return false;
         if (gap <= kTouch) {
             if (s <= 0 && gap < 0) return false;
-            hit.distance = s;
+            hit.distance = std::min(s, maxDistance);
             hit.point = p;
             hit.normal = n;
             return true;
@@ -79,7 +83,7 @@ bool ConvexSweep::Refine(const btConvexShape& target, const btTransform& pose, b
         const btScalar approach = -dir_.dot(n);
         if (approach <= 1e-7f) return false;
         s += gap / approach;
-        if (s > maxDistance) return false;
+        if (s > limit) return false;
     }
     return false;
 }
@@ -89,12 +93,19 @@ bool ConvexSweep::Against(const btCollisionObject& owner, const btCollisionShape
     if (shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
         return AgainstMesh(owner, static_cast<const btBvhTriangleMeshShape&>(shape), pose, maxDistance, hit);
     if (!shape.isConvex()) return false;
-    const auto& target = static_cast<const btConvexShape&>(shape);
+    // Bullet rounds box edges by the margin; the query wants the sharp box.
+    btBoxShape sharpBox(btVector3(1, 1, 1));
+    const btConvexShape* target = &static_cast<const btConvexShape&>(shape);
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        sharpBox = btBoxShape(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+        sharpBox.setMargin(0);
+        target = &sharpBox;
+    }
     btScalar gap;
     btVector3 n, p;
     // Starting inside (or touching) the shape: it is not reported.
-    if (!Gap(target, pose, 0, gap, n, p) || gap <= kTouch) return false;
-    return Refine(target, pose, 0, maxDistance, hit);
+    if (!Gap(*target, pose, 0, gap, n, p) || gap <= kTouch) return false;
+    return Refine(*target, pose, 0, maxDistance, hit);
 }
 
 bool ConvexSweep::AgainstMesh(const btCollisionObject& owner, const btBvhTriangleMeshShape& mesh,

@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConvexSweep.h"
@@ -24,7 +25,7 @@ struct Filter {
     int mask;
     bool triggers;
     bool Accepts(const Collider& c) const {
-        return LayerMask::Contains(mask, c.builtLayer()) && (triggers || !c.isTrigger());
+        return LayerMask::Contains(mask, c.gameObject()->layer) && (triggers || !c.isTrigger());
     }
 };
 
@@ -76,9 +77,12 @@ template <class Visit> struct RayVisitor : btBroadphaseRayCallback {
     }
 };
 
+// The broadphase sees a slightly longer ray, so that boxes ending exactly where the cast ends are
+// still handed to the exact test.
 template <class Visit>
-void TraceRay(PhysicsWorld& world, const btVector3& from, const btVector3& to, const btVector3& aabbMin,
-              const btVector3& aabbMax, Visit& visit) {
+void TraceRay(PhysicsWorld& world, const btVector3& from, const btVector3& dir, btScalar length,
+              const btVector3& aabbMin, const btVector3& aabbMax, Visit& visit) {
+    const btVector3 to = from + dir * (length + 0.01f + 1e-5f * length);
     RayVisitor<Visit> cb(from, to, visit);
     world.dynamicsWorld().getBroadphase()->rayTest(from, to, cb, aabbMin, aabbMax);
 }
@@ -124,7 +128,7 @@ bool PhysicsQueries::Raycast(PhysicsWorld& world, const Vector3& origin, const V
         }
     };
     const btVector3 zero(0, 0, 0);
-    TraceRay(world, from, from + dir * length, zero, zero, visit);
+    TraceRay(world, from, dir, length, zero, zero, visit);
     DrawCast(origin, direction, length, bestCollider != nullptr, best);
     if (!bestCollider) return false;
     hit = MakeHit(*bestCollider, from + dir * best, bestNormal, best);
@@ -148,7 +152,7 @@ void PhysicsQueries::RaycastAll(PhysicsWorld& world, const Vector3& origin, cons
             out.push_back(MakeHit(c, from + dir * t, n, t));
     };
     const btVector3 zero(0, 0, 0);
-    TraceRay(world, from, from + dir * length, zero, zero, visit);
+    TraceRay(world, from, dir, length, zero, zero, visit);
     std::sort(out.begin(), out.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
@@ -190,7 +194,7 @@ bool PhysicsQueries::CapsuleCast(PhysicsWorld& world, const Vector3& point1, con
     rotationOnly.setOrigin(btVector3(0, 0, 0));
     btVector3 aabbMin, aabbMax;
     cast.getAabb(rotationOnly, aabbMin, aabbMax);
-    TraceRay(world, start.getOrigin(), start.getOrigin() + dir * length, aabbMin, aabbMax, visit);
+    TraceRay(world, start.getOrigin(), dir, length, aabbMin, aabbMax, visit);
     DrawCast(BulletConvert::FromBt(start.getOrigin()), direction, length, bestCollider != nullptr, best);
     if (!bestCollider) return false;
     hit = MakeHit(*bestCollider, bestHit.point, bestHit.normal, best);

@@ -452,6 +452,8 @@ void PhysicsWorld::WriteBack() {
         b->transform()->SetPositionAndRotation(BulletConvert::FromBt(pose.getOrigin()) - rot * b->comOffset_,
                                                rot);
         b->syncedStamp_ = Transform::changeClock();
+        // Bullet refreshes boxes before a step; queries until then need the moved one.
+        world_->updateSingleAabb(b->body_.get());
     }
 }
 

@@ -48,6 +48,9 @@ bool ShapeMath::Ray(const btCollisionShape& shape, const btTransform& pose, cons
     const btVector3 d = inv.getBasis() * dir;
     btVector3 n;
     bool hit = false;
+    // A ray exactly as long as the way to a surface reaches it, whatever the rounding.
+    const btScalar limit = maxT;
+    maxT += 1e-5f * (1 + maxT);
     switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE:
         hit = RayBox(o, d, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), maxT, t, n);
@@ -67,8 +70,10 @@ bool ShapeMath::Ray(const btCollisionShape& shape, const btTransform& pose, cons
     default:
         break;
     }
-    if (hit) normal = (pose.getBasis() * n).normalized();
-    return hit;
+    if (!hit) return false;
+    t = std::min(t, limit);
+    normal = (pose.getBasis() * n).normalized();
+    return true;
 }
 
 bool ShapeMath::RayBox(const btVector3& o, const btVector3& d, const btVector3& half, btScalar maxT,

@@ -1,0 +1,258 @@
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "platform/core/ConstructionScope.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace {
+constexpr float kDt = 0.02f;
+
+class BodyTest : public PhysicsFixture {
+protected:
+    // A unit box of mass 2 floating at height 10, far from everything.
+    Rigidbody* Floating(bool gravity) {
+        GameObject* go = Box("Crate", {0, 10, 0}, {1, 1, 1});
+        Rigidbody* rb = Body(go, gravity);
+        rb->SetMass(2);
+        return rb;
+    }
+};
+} // namespace
+
+TEST_F(BodyTest, FallsUnderSceneGravityChangedMidFlight) {
+    Rigidbody* rb = Floating(true);
+    Rigidbody* still = Body(Box("Still", {5, 10, 0}, {1, 1, 1}), false);
+    RunFrames(5);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 5 * kDt, 1e-4f);
+    // Each step adds g*dt to the velocity, then moves by the new velocity.
+    EXPECT_NEAR(rb->transform()->position().y, 10 - 9.81f * kDt * kDt * 15, 1e-4f);
+    Physics::SetGravity({0, -2, 0});
+    RunFrames(5);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 5 * kDt - 2 * 5 * kDt, 1e-4f);
+    Physics::SetGravity({1, 0, 0});
+    RunFrames(1);
+    EXPECT_NEAR(rb->velocity().x, kDt, 1e-5f);
+    EXPECT_EQ(still->velocity(), Vector3::zero());
+    EXPECT_EQ(still->transform()->position(), Vector3(5, 10, 0));
+    // Switching gravity on at run time.
+    still->SetUseGravity(true);
+    RunFrames(1);
+    EXPECT_NEAR(still->velocity().x, kDt, 1e-5f);
+}
+
+TEST_F(BodyTest, DragDividesVelocityEachStep) {
+    Rigidbody* rb = Floating(false);
+    rb->SetVelocity({10, 0, 0});
+    rb->SetDrag(2);
+    RunFrames(1);
+    EXPECT_NEAR(rb->velocity().x, 10 / (1 + 2 * kDt), 1e-4f);
+    RunFrames(9);
+    EXPECT_NEAR(rb->velocity().x, 10 / std::pow(1 + 2 * kDt, 10.0f), 1e-3f);
+    // Falling with drag settles near g / drag.
+    Rigidbody* falling = Floating(true);
+    falling->SetDrag(1.4f);
+    RunSeconds(20);
+    EXPECT_NEAR(falling->velocity().y, -9.81f / 1.4f, 1e-2f);
+}
+
+TEST_F(BodyTest, ForceModesChangeVelocityAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        bool relative;
+        float beforeStep; // velocity change seen at once
+        float afterStep;  // after one step
+    };
+    // Mass 2, force 10 along x.
+    const Case cases[] = {
+        {ForceMode::Force, false, 0, 10.0f / 2 * kDt},
+        {ForceMode::Acceleration, false, 0, 10 * kDt},
+        {ForceMode::Impulse, false, 5, 5},
+        {ForceMode::VelocityChange, false, 10, 10},
+        {ForceMode::Force, true, 0, 10.0f / 2 * kDt},
+        {ForceMode::VelocityChange, true, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.relative);
+        Rigidbody* rb = Floating(false);
+        if (c.relative) {
+            // Turned a quarter about y: its forward is the world's right.
+            rb->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+            Physics::SyncTransforms();
+            rb->AddRelativeForce({0, 0, 10}, c.mode);
+        } else {
+            rb->AddForce({10, 0, 0}, c.mode);
+        }
+        EXPECT_NEAR(rb->velocity().x, c.beforeStep, 1e-5f);
+        RunFrames(1);
+        EXPECT_NEAR(rb->velocity().x, c.afterStep, 1e-5f);
+        EXPECT_NEAR(rb->velocity().z, 0, 1e-5f);
+        // A force lasts one step.
+        RunFrames(1);
+        EXPECT_NEAR(rb->velocity().x, c.afterStep, 1e-5f);
+        Object::Destroy(rb->gameObject());
+        RunFrames(1);
+    }
+}
+
+TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndIgnoresForces) {
+    Rigidbody* rb = Floating(true);
+    rb->SetIsKinematic(true);
+    rb->AddForce({0, 100, 0}, ForceMode::VelocityChange);
+    RunFrames(3);
+    EXPECT_EQ(rb->transform()->position(), Vector3(0, 10, 0));
+    rb->transform()->SetPosition({3, 2, 1});
+    RunFrames(1);
+    EXPECT_EQ(rb->position(), Vector3(3, 2, 1));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 10, 1}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody, rb);
+    // MovePosition carries it there during the step and writes the transform.
+    rb->MovePosition({3, 4, 1});
+    RunFrames(1);
+    EXPECT_EQ(rb->transform()->position(), Vector3(3, 4, 1));
+    // Back to dynamic: it falls from where it is.
+    rb->SetIsKinematic(false);
+    RunFrames(1);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * kDt, 1e-4f);
+}
+
+TEST_F(BodyTest, MovingTheTransformMovesADynamicBody) {
+    Rigidbody* rb = Floating(false);
+    rb->SetVelocity({1, 0, 0});
+    RunFrames(1);
+    rb->transform()->SetPosition({-5, 3, 0});
+    RunFrames(1);
+    EXPECT_NEAR(rb->transform()->position().x, -5 + kDt, 1e-5f);
+    EXPECT_NEAR(rb->transform()->position().y, 3, 1e-5f);
+    EXPECT_NEAR(rb->velocity().x, 1, 1e-5f) << "keeps its velocity";
+}
+
+TEST_F(BodyTest, ConstraintsHoldTheFrozenAxes) {
+    Rigidbody* rb = Floating(true);
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    rb->SetVelocity({1, 5, 0});
+    rb->SetAngularVelocity({0, 3, 0});
+    rb->AddForceAtPosition({0, 0, 50}, rb->position() + Vector3(1, 0, 0), ForceMode::Impulse);
+    RunFrames(10);
+    EXPECT_NEAR(rb->transform()->position().y, 10, 1e-5f);
+    EXPECT_NEAR(rb->transform()->position().x, 10 * kDt, 1e-4f);
+    EXPECT_GT(rb->transform()->position().z, 1);
+    EXPECT_EQ(rb->transform()->rotation(), Quaternion::identity());
+    // Frozen everywhere, as a wrecked car.
+    rb->SetConstraints(RigidbodyConstraints::FreezeAll);
+    const Vector3 p = rb->transform()->position();
+    rb->AddForce({100, 100, 100}, ForceMode::VelocityChange);
+    RunFrames(5);
+    EXPECT_EQ(rb->transform()->position(), p);
+    // Freed again, it moves.
+    rb->SetConstraints(RigidbodyConstraints::None);
+    RunFrames(1);
+    EXPECT_LT(rb->transform()->position().y, p.y);
+}
+
+TEST_F(BodyTest, BodyAddedAtRunTimeWorksAtOnce) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* ball = Sphere("Ball", {0, 5, 0}, 0.5f);
+    RunFrames(3);
+    EXPECT_EQ(ball->transform()->position(), Vector3(0, 5, 0));
+    Rigidbody* rb = ball->AddComponent<Rigidbody>();
+    rb->AddRelativeForce({0, 0, 0.02f * 90000}, ForceMode::Force);
+    RunFrames(1);
+    EXPECT_NEAR(rb->velocity().z, 0.02f * 90000 * kDt, 1e-2f);
+    EXPECT_LT(ball->transform()->position().y, 5);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({ball->transform()->position().x, 10, ball->transform()->position().z},
+                                 Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody, rb);
+}
+
+TEST_F(BodyTest, RemovingTheBodyLeavesTheObjectWhereItIs) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody* rb = Floating(true);
+    RunFrames(20);
+    GameObject* crate = rb->gameObject();
+    // Removal takes effect at the end of the frame.
+    Object::Destroy(rb);
+    RunFrames(1);
+    const Vector3 p = crate->transform()->position();
+    RunFrames(10);
+    EXPECT_EQ(crate->transform()->position(), p);
+    EXPECT_EQ(crate->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+    // Its collider stays, now static: another crate lands on it.
+    GameObject* top = Box("Top", {p.x, p.y + 3, p.z}, {1, 1, 1});
+    Body(top);
+    RunSeconds(2);
+    EXPECT_NEAR(top->transform()->position().y, p.y + 1, 0.05f);
+}
+
+TEST_F(BodyTest, SettingsMadeBeforeAwakeTakeEffect) {
+    GameObject* go;
+    {
+        ConstructionScope scope;
+        go = Box("Built", {0, 10, 0}, {1, 1, 1});
+        Rigidbody* rb = go->AddComponent<Rigidbody>();
+        rb->SetMass(4);
+        rb->SetUseGravity(false);
+        rb->SetVelocity({0, 0, 2});
+        rb->AddForce({0, 0, 4 * 1}, ForceMode::Impulse);
+        go->layer = 9;
+    }
+    Rigidbody* rb = go->GetComponent<Rigidbody>();
+    EXPECT_NEAR(rb->velocity().z, 3, 1e-5f);
+    RunFrames(1);
+    EXPECT_NEAR(rb->velocity().z, 3, 1e-5f);
+    EXPECT_NEAR(go->transform()->position().z, 3 * kDt, 1e-5f);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 20, 3 * kDt}, Vector3::down(), hit, Mathf::Infinity, 1 << 9));
+}
+
+TEST_F(BodyTest, ChildCollidersFormTheBodysShape) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->SetPosition({0, 3, 0});
+    Rigidbody* rb = Body(car);
+    Box("Front", {0, 3, 1}, {1, 1, 1}, car);
+    Box("Back", {0, 3, -1}, {1, 1, 1}, car);
+    RunSeconds(2);
+    // Both parts rest on the ground: the body balances on its centre of mass between them.
+    EXPECT_NEAR(car->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(car->transform()->eulerAngles().x, 0, 0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, -1}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Back");
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(hit.transform, car->transform());
+    // A part switched off leaves the shape at once.
+    hit.collider->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 10, -1}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Ground");
+}
+
+TEST_F(BodyTest, ChildBodiesFollowAParentMovedByItsTransform) {
+    // A ragdoll-like pair: the parent moved by code, the child simulated.
+    GameObject* root = GameObject::Create("Root");
+    Body(root, false)->SetIsKinematic(true);
+    GameObject* bone = Box("Bone", {0, 5, 0}, {0.2f, 0.2f, 0.2f}, root);
+    Rigidbody* boneBody = Body(bone, false);
+    RunFrames(1);
+    root->transform()->SetPosition({2, 0, 0});
+    RunFrames(1);
+    EXPECT_NEAR(bone->transform()->position().x, 2, 1e-5f) << "moving the parent moved the child";
+    EXPECT_NEAR(boneBody->position().x, 2, 1e-5f);
+}
+
+TEST_F(BodyTest, BodiesSurviveASceneLoadWithTheirObjects) {
+    SceneManager::Register("Empty", 0, [](Scene&) {});
+    Rigidbody* rb = Floating(false);
+    rb->SetVelocity({1, 0, 0});
+    GameObject::DontDestroyOnLoad(rb->gameObject());
+    RunFrames(1);
+    ASSERT_TRUE(SceneManager::LoadNow("Empty"));
+    RunFrames(1);
+    EXPECT_NEAR(rb->transform()->position().x, 2 * kDt, 1e-5f);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({2 * kDt, 20, 0}, Vector3::down(), hit));
+}
