@@ -26,7 +26,6 @@ public:
     // The whole canvas in canvas units: origin (0, 0), the screen's size divided by the scale.
     Rect rect() const;
     Vector2 ScreenToCanvas(const Vector2& screen) const { return screen / scaleFactor(); }
-    Vector2 CanvasToScreen(const Vector2& canvas) const { return canvas * scaleFactor(); }
 
     // Enabled canvases on active objects, in drawing order (lowest sortingOrder first, then by age).
     static const std::vector<Canvas*>& all();

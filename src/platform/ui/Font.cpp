@@ -140,14 +140,6 @@ float Font::Advance(Baked& baked, char32_t cp) const {
     return baked.chars[GlyphIndex(cp)].xadvance;
 }
 
-float Font::MeasureLine(std::string_view utf8, int pixelSize) {
-    Baked& baked = Bake(pixelSize);
-    float w = 0;
-    for (size_t i = 0; i < utf8.size();)
-        w += Advance(baked, NextCodepoint(utf8, i));
-    return w;
-}
-
 void Font::BreakLines(std::string_view s, Baked& baked, float maxWidth, bool wrap) {
     lines_.clear();
     size_t lineStart = 0;

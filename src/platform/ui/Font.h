@@ -31,8 +31,6 @@ public:
     const std::shared_ptr<const SpriteSheet>& Atlas(int pixelSize);
     float LineHeight(int pixelSize) const;
     float Ascent(int pixelSize) const;
-    // Width of one line (no wrapping) at a pixel size.
-    float MeasureLine(std::string_view utf8, int pixelSize);
 
     // Places the glyphs of `utf8` inside `box`: '\n' breaks lines, and with `wrap` lines also
     // break at spaces to fit the width. Glyphs are appended to `out`.

@@ -12,9 +12,3 @@ Canvas* Graphic::canvas() const {
     const RectTransform* rt = rectTransform();
     return rt ? rt->canvas() : nullptr;
 }
-
-bool Graphic::RaycastHit(const Vector2& screen) const {
-    if (!raycastTarget || !isActiveAndEnabled()) return false;
-    const RectTransform* rt = rectTransform();
-    return rt && rt->ContainsScreenPoint(screen);
-}

@@ -23,9 +23,6 @@ public:
     void SetTint(const Color& tint) { tint_ = tint; }
     Color drawColor() const { return color * tint_; }
 
-    // True when this element catches the pointer at a screen point.
-    bool RaycastHit(const Vector2& screen) const;
-
 private:
     mutable Ref<RectTransform> rect_;
     Color tint_ = Color::white();

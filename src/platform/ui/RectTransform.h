@@ -24,7 +24,6 @@ public:
     Rect LayoutIn(const Rect& parent) const;
     // The element in screen pixels (origin bottom-left, y up).
     Rect screenRect() const;
-    bool ContainsScreenPoint(const Vector2& screen) const { return screenRect().Contains(screen); }
     // The canvas this element is laid out in; null when it has none.
     Canvas* canvas() const;
 
