@@ -1,5 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "app/EngineSetup.h"
 #include "content/ContentScenes.h"
 #include "hero/HeroCtrl.h"
@@ -11,6 +15,22 @@
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+
+// Counts heap allocations so the benchmark can report those made per tick (none expected).
+namespace {
+std::atomic<long> allocations{0};
+}
+[[gnu::noinline]] void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 // The gameplay scene headless, the hero running forward on the stick.
@@ -43,8 +63,11 @@ private:
 static void BM_HeroTick(benchmark::State& state) {
     RunningHero scene;
     Time::EnterStep();
+    const long before = allocations;
     for (auto _ : state)
         scene.hero->dummyUpdate();
+    state.counters["allocs/tick"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
     Time::LeaveStep();
 }
 BENCHMARK(BM_HeroTick);
@@ -52,7 +75,10 @@ BENCHMARK(BM_HeroTick);
 // A whole headless frame of the district with the hero running: tick, animator, physics.
 static void BM_HeroFrame(benchmark::State& state) {
     RunningHero scene;
+    const long before = allocations;
     for (auto _ : state)
         FrameLoop::RunFrame();
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_HeroFrame);

@@ -3,10 +3,13 @@
 #include "hero/HeroCtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OnScreenButton.h"
+#include "platform/ui/OnScreenControls.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -53,23 +56,42 @@ Button* RoundButton(const char* name, GameObject* parent, Vector2 position, cons
 GameObject* HeroHud::Build(HeroCtrl& hero) {
     GameObject* canvas = GameObject::Create("HeroHud");
     canvas->AddComponent<Canvas>();
-
     hero.Healthbar = Bar("HealthFrame", "Healthbar", canvas, {24, -24}, Color{0.85f, 0.15f, 0.15f, 1});
     hero.stamina = Bar("StaminaFrame", "stamina", canvas, {24, -54}, Color{0.95f, 0.78f, 0.15f, 1});
+    if (OnScreenControls::wanted())
+        AddTouchControls(canvas, hero);
+    else
+        AddPointerButtons(canvas, hero);
+    hero.climbButton->SetActive(false);
+    return canvas;
+}
 
+// Touch play: the stick, look area and buttons of the input layer, with its sprint button turned
+// into the stamina sprint and its climb button shown only in front of high walls.
+void HeroHud::AddTouchControls(GameObject* canvas, HeroCtrl& hero) {
+    GameObject* controls = OnScreenControls::Build(canvas);
+    GameObject* sprint = controls->transform()->Find("SprintButton")->gameObject();
+    sprint->GetComponent<OnScreenButton>()->SetEnabled(false);
+    CallSprint(*sprint->AddComponent<Button>(), hero);
+    hero.climbButton = controls->transform()->Find("ClimbButton")->gameObject();
+}
+
+// Keyboard and mouse play: a sprint button for the stamina sprint, and the climb button.
+void HeroHud::AddPointerButtons(GameObject* canvas, HeroCtrl& hero) {
     Button* sprint =
-        RoundButton("SprintButton", canvas, {-90, 210}, "SPRINT", Color{0.20f, 0.45f, 0.85f, 0.8f});
-    sprint->onClick.AddListener([target = Ref<GameObject>(hero.gameObject())] {
+        RoundButton("SprintButton", canvas, {-90, 90}, "SPRINT", Color{0.20f, 0.45f, 0.85f, 0.8f});
+    CallSprint(*sprint, hero);
+    Button* climb = RoundButton("ClimbButton", canvas, {-90, 220}, "CLIMB", Color{0.25f, 0.65f, 0.35f, 0.8f});
+    climb->onClick.AddListener([] {
+        Input::Feed::ButtonSource("hud", "e", true);
+        Input::Feed::ButtonSource("hud", "e", false);
+    });
+    hero.climbButton = climb->gameObject();
+}
+
+// Through the hero's handler registry, as scripts' events reach it.
+void HeroHud::CallSprint(Button& button, HeroCtrl& hero) {
+    button.onClick.AddListener([target = Ref<GameObject>(hero.gameObject())] {
         if (target) target->SendEvent("sprint");
     });
-    // The climb key, offered while a high wall is ahead.
-    Button* climb =
-        RoundButton("ClimbButton", canvas, {-220, 210}, "CLIMB", Color{0.25f, 0.65f, 0.35f, 0.8f});
-    climb->onClick.AddListener([] {
-        Input::Feed::ButtonSource("onscreen", "e", true);
-        Input::Feed::ButtonSource("onscreen", "e", false);
-    });
-    climb->gameObject()->SetActive(false);
-    hero.climbButton = climb->gameObject();
-    return canvas;
 }

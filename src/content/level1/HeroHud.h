@@ -1,12 +1,19 @@
 #pragma once
 
+class Button;
 class GameObject;
 class HeroCtrl;
 
 // The hero's own bars and buttons on a canvas: "Healthbar" and "stamina" (the images the
-// controller fills), the sprint button calling the hero's sprint, and the climb button the wall
-// check shows in front of high walls.
+// controller fills), a sprint button calling the hero's sprint, and the climb button the wall check
+// shows in front of high walls. On a touch screen (or when the player chose them) the input
+// layer's on-screen controls come with it.
 class HeroHud {
 public:
     static GameObject* Build(HeroCtrl& hero);
+
+private:
+    static void AddTouchControls(GameObject* canvas, HeroCtrl& hero);
+    static void AddPointerButtons(GameObject* canvas, HeroCtrl& hero);
+    static void CallSprint(Button& button, HeroCtrl& hero);
 };
