@@ -24,9 +24,9 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         PlayerPrefs::DeleteAll();
-        SceneManager::Register("Level1", 1, [this](Scene& s) {
+        SceneManager::Register("Level1", 1, [this](Scene&) {
             GameObject::Create("Main Camera")->AddComponent<Camera>();
-            built = Level1Missions::Build(s);
+            built = Level1Missions::Build(nullptr);
         });
     }
     void Load(int levelIndex) {

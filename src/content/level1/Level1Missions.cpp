@@ -6,6 +6,7 @@
 
 #include "content/level1/MissionShot.h"
 #include "content/level1/MissionStandIn.h"
+#include "hero/HeroCtrl.h"
 #include "missions/ArrowMove.h"
 #include "missions/ProgressKeys.h"
 #include "missions/ReloadLvl.h"
@@ -215,7 +216,7 @@ Vector3 Level1Missions::Site(int i) {
     return sites[i];
 }
 
-Level1Missions::Built Level1Missions::Build(Scene&) {
+Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
     Built out;
     GameObject* directorObject = GameObject::Create("UIManager");
     out.director = directorObject->AddComponent<UIManager>();
@@ -244,5 +245,9 @@ Level1Missions::Built Level1Missions::Build(Scene&) {
             ->castShadows = false;
     }
     GameObject::Create("ReloadLvl")->AddComponent<ReloadLvl>();
+    if (hero) {
+        hero->youlose = out.panels.youlose;
+        hero->GunBox = out.panels.gunbox;
+    }
     return out;
 }

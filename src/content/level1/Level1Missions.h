@@ -5,7 +5,7 @@
 #include "platform/core/Vector3.h"
 
 class GameObject;
-class Scene;
+class HeroCtrl;
 class ScoreManager;
 class UIManager;
 
@@ -26,5 +26,6 @@ public:
     // Where each mission happens, by level index: its marker, its enemies and its cut-scene.
     static Vector3 Site(int levelIndex);
 
-    static Built Build(Scene& scene);
+    // Hands the hero, when there is one, the lose panel and the weapon pick-up panel he opens.
+    static Built Build(HeroCtrl* hero);
 };

@@ -4,6 +4,7 @@
 #include "content/level1/CityDistrict.h"
 #include "content/level1/HeroHud.h"
 #include "content/level1/HeroRig.h"
+#include "content/level1/Level1Missions.h"
 #include "hero/HeroCtrl.h"
 #include "platform/character/CameraRig.h"
 #include "platform/character/FollowCamera.h"
@@ -62,6 +63,7 @@ void Level1Scene::Build(Scene&) {
     HeroCtrl* hero = HeroRig::Build(CityDistrict::HeroStart(), 0);
     BuildCamera(hero->gameObject());
     HeroHud::Build(*hero);
+    Level1Missions::Build(hero);
 }
 
 void Level1Scene::BuildDistrict() {
