@@ -1,7 +1,10 @@
 #include "EngineFixture.h"
+#include "camera/CameraOrbit.h"
 #include "content/ContentScenes.h"
+#include "content/level1/Level1Scene.h"
 #include "hero/HeroCtrl.h"
 #include "platform/anim/Animator.h"
+#include "platform/character/FollowCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
@@ -64,6 +67,21 @@ TEST_P(HeroControlsScenario, StickWalksTheHero) {
     RunSeconds(1);
     EXPECT_GT(hero->v, 0.9f);
     EXPECT_GT(heroObject->transform()->position().z, z + 2);
+}
+
+// Unset, the choice follows the layout; the player's setting overrides it either way.
+TEST_P(HeroControlsScenario, CameraFollowsForKeyboardOrbitsForTouchUnlessChosen) {
+    auto orbiting = [] {
+        GameObject* rig = GameObject::FindWithTag("MainCamera");
+        EXPECT_NE(rig->GetComponent<FollowCamera>()->enabled(), rig->GetComponent<CameraOrbit>()->enabled());
+        return rig->GetComponent<CameraOrbit>()->enabled();
+    };
+    EXPECT_EQ(orbiting(), GetParam());
+    for (int choice : {0, 1}) {
+        PlayerPrefs::SetInt(Level1Scene::kCameraKey, choice);
+        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+        EXPECT_EQ(orbiting(), choice == 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HeroControlsScenario, ::testing::Bool(),

@@ -18,6 +18,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/OnScreenControls.h"
 
 namespace {
 using Kind = CityDistrict::Kind;
@@ -81,14 +82,14 @@ void Level1Scene::BuildSun() {
     RenderSettings::shadowDistance = 80;
 }
 
-// The follow camera by default; the orbit camera on the same rig when the player chose it.
+// The follow camera by default, the orbit camera for touch play; the player's choice overrides both.
 void Level1Scene::BuildCamera(GameObject* hero) {
     GameObject* rig = CameraRig::Build(hero->GetComponent<HeroCtrl>());
     auto* orbit = rig->AddComponent<CameraOrbit>();
     orbit->target = hero->transform();
     orbit->distance = 6;
     rig->transform()->SetRotation(Quaternion::Euler(15, 0, 0));
-    const bool useOrbit = PlayerPrefs::GetInt(kCameraKey) == 1;
+    const bool useOrbit = PlayerPrefs::GetInt(kCameraKey, OnScreenControls::wanted() ? 1 : 0) == 1;
     rig->GetComponent<FollowCamera>()->SetEnabled(!useOrbit);
     orbit->SetEnabled(useOrbit);
     hero->GetComponent<HeroCtrl>()->thirdpersonCamera = rig->GetComponent<Camera>();

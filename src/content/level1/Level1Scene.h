@@ -9,7 +9,8 @@ class Level1Scene {
 public:
     static constexpr const char* kName = "Level1";
     static constexpr int kBuildIndex = 1;
-    // Preferences key of the camera choice: 0 the follow camera, 1 the orbit camera (touch play).
+    // Preferences key of the camera choice: 0 the follow camera, 1 the orbit camera. Unset, touch
+    // play gets the orbit camera and everyone else the follow camera.
     static constexpr const char* kCameraKey = "CameraMode";
 
     static void Register();
