@@ -105,9 +105,10 @@ void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas:
 }
 
 void BuildDialogue(GameObject* canvas, Level1Canvas::Panels& out) {
-    out.Diloguebox = Element("Diloguebox", canvas, {0.5f, 0}, {0, 40}, {900, 150});
+    // Left of the hero's round buttons in the lower right corner.
+    out.Diloguebox = Element("Diloguebox", canvas, {0.5f, 0}, {-80, 30}, {820, 150});
     out.Diloguebox->AddComponent<Image>()->color = PanelColor;
-    GameObject* textArea = Element("TextArea", out.Diloguebox, {0, 0.5f}, {20, 0}, {700, 130});
+    GameObject* textArea = Element("TextArea", out.Diloguebox, {0, 0.5f}, {20, 0}, {630, 130});
     out.DilogueText = Label("DilogueText", textArea, "", 26, Text::Anchor::MiddleLeft);
     GameObject* ok = Element("Ok", out.Diloguebox, {1, 0.5f}, {-20, 0}, {130, 64});
     ok->AddComponent<Image>()->color = ButtonColor;
