@@ -58,8 +58,10 @@ TEST_P(HeroControlsScenario, ClimbButtonShowsInFrontOfAHighWall) {
     EXPECT_FALSE(hero->climbButton->activeSelf());
 }
 
-TEST_P(HeroControlsScenario, StickWalksTheHero) {
-    if (!GetParam()) GTEST_SKIP() << "the stick is part of the touch layout";
+// The stick is part of the touch layout only.
+class HeroTouchScenario : public HeroControlsScenario {};
+
+TEST_P(HeroTouchScenario, StickWalksTheHero) {
     const float z = heroObject->transform()->position().z;
     Input::Feed::Touch(1, TouchPhase::Began, 180, 180);
     RunFrames(1);
@@ -86,3 +88,5 @@ TEST_P(HeroControlsScenario, CameraFollowsForKeyboardOrbitsForTouchUnlessChosen)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HeroControlsScenario, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Touch" : "KeyboardAndMouse"; });
+INSTANTIATE_TEST_SUITE_P(Layouts, HeroTouchScenario, ::testing::Values(true),
+                         [](const auto&) { return "Touch"; });
