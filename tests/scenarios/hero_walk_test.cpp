@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "EngineFixture.h"
 #include "content/ContentScenes.h"
@@ -57,4 +58,46 @@ TEST_F(HeroWalkScenario, ScriptedWalkForwardIsRootMotionOnTheGround) {
     // The body itself is held still horizontally: the travel is the animation's.
     EXPECT_LT(fastestBody, 0.5f);
     EXPECT_TRUE(heroObject->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsTag("MoveTree"));
+}
+
+// The park's obstacles as a player meets them: a run up the narrow alley with a jump carries the
+// hero along both walls; running against a low wall and jumping vaults it.
+TEST_F(HeroWalkScenario, ParkSupportsWallRunsAndVaults) {
+    const struct {
+        const char* name;
+        const char* script;
+        const char* expected;
+    } rows[] = {
+        {"alley", R"([{"t": 0, "place": "Hero", "at": [-9.5, 0.12, -14]},
+                      {"t": 0.2, "axis": "Vertical", "value": 1},
+                      {"t": 0.7, "button": "Jump", "down": true}, {"t": 0.75, "button": "Jump", "down": false}])",
+         "WallRun"},
+        {"low wall", R"([{"t": 0, "place": "Hero", "at": [7, 0.12, -13]},
+                         {"t": 0.2, "axis": "Vertical", "value": 1},
+                         {"t": 0.8, "button": "Jump", "down": true}, {"t": 0.85, "button": "Jump", "down": false}])",
+         "LedgeJump"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+        heroObject = GameObject::FindWithTag("Player");
+        hero = heroObject->GetComponent<HeroCtrl>();
+        auto* anim = heroObject->GetComponent<Animator>();
+        InputScript script = InputScript::Parse(row.script, std::string(row.name) + ".json");
+        const double start = Time::unscaledTimeAsDouble();
+        bool seen = false, bothWalls = false;
+        for (int frame = 0; frame < 150; ++frame) {
+            script.ApplyDue(Time::unscaledTimeAsDouble() - start);
+            RunFrames(1);
+            seen = seen || anim->GetCurrentAnimatorStateInfo(0).IsTag(row.expected);
+            bothWalls = bothWalls || (anim->GetBool("WallRunL") && anim->GetBool("WallRunR"));
+        }
+        EXPECT_TRUE(seen);
+        if (std::string_view(row.name) == "alley") {
+            EXPECT_TRUE(bothWalls);
+        }
+        // Either way he comes down on his feet.
+        EXPECT_TRUE(hero->Grounded());
+        EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsTag("MoveTree"));
+    }
 }
