@@ -40,7 +40,9 @@ Image* Bar(const char* frameName, const char* name, GameObject* parent, Vector2 
 Button* RoundButton(const char* name, GameObject* parent, Vector2 position, const char* label,
                     const Color& color) {
     GameObject* g = Element(name, parent, {1, 0}, position, {110, 110});
-    g->AddComponent<Image>()->color = color;
+    auto* disc = g->AddComponent<Image>();
+    disc->sprite = OnScreenControls::Disc();
+    disc->color = color;
     auto* button = g->AddComponent<Button>();
     button->navigable = false;
     GameObject* text = GameObject::Create("Label", g);
