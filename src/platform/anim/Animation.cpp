@@ -6,34 +6,10 @@
 #include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
-#include "platform/core/StaticState.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Time.h"
 
 namespace {
-struct Registry {
-    std::vector<Animation*> live;
-    int updating = 0;
-    bool holes = false;
-};
-
-Registry& R() {
-    static Registry r;
-    return r;
-}
-
-void Unregister(Animation* a) {
-    Registry& r = R();
-    auto it = std::find(r.live.begin(), r.live.end(), a);
-    if (it == r.live.end()) return;
-    *it = nullptr;
-    r.holes = true;
-}
-
-const bool registered = StaticState::Register([] {
-    R().live.clear();
-    R().holes = false;
-});
-
 float PhaseAt(const AnimationClip& clip, float seconds) {
     const float t = seconds / clip.length;
     return clip.loop ? t - std::floor(t) : std::min(t, 1.0f);
@@ -43,7 +19,7 @@ float PhaseAt(const AnimationClip& clip, float seconds) {
 Animation::Animation() = default;
 
 Animation::~Animation() {
-    Unregister(this);
+    LiveList<Animation>::Get().Remove(this);
 }
 
 void Animation::Awake() {
@@ -56,25 +32,18 @@ void Animation::Start() {
 }
 
 void Animation::OnEnable() {
-    auto& live = R().live;
-    if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+    LiveList<Animation>::Get().Add(this);
 }
 
 void Animation::OnDisable() {
-    Unregister(this);
+    LiveList<Animation>::Get().Remove(this);
 }
 
 void Animation::UpdateAll() {
-    Registry& r = R();
     const float dt = Time::deltaTime();
-    ++r.updating;
-    const size_t n = r.live.size();
-    for (size_t i = 0; i < n && i < r.live.size(); ++i)
-        if (Animation* a = r.live[i]; a && a->isActiveAndEnabled()) a->Advance(dt);
-    if (--r.updating == 0 && r.holes) {
-        r.live.erase(std::remove(r.live.begin(), r.live.end(), nullptr), r.live.end());
-        r.holes = false;
-    }
+    LiveList<Animation>::Get().ForEach([dt](Animation& a) {
+        if (a.isActiveAndEnabled()) a.Advance(dt);
+    });
 }
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {

@@ -50,6 +50,7 @@ public:
     void Inspect(Inspector& inspector) override;
 
 private:
+    template <class> friend class LiveList;
     struct Entry {
         std::string name;
         std::shared_ptr<const AnimationClip> clip;
@@ -78,4 +79,5 @@ private:
     HumanoidSkeleton* skeleton_ = nullptr;
     HumanPose pose_;
     HumanPose scratch_;
+    int liveSlot_ = -1;
 };

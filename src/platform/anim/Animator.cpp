@@ -6,43 +6,18 @@
 #include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Mathf.h"
-#include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 
 namespace {
 using Type = AnimatorControllerParameterType;
-
-// The live animators; a slot is cleared when one stops being live and compacted between updates.
-struct Registry {
-    std::vector<Animator*> live;
-    int updating = 0;
-    bool holes = false;
-};
-
-Registry& R() {
-    static Registry r;
-    return r;
-}
-
-void Unregister(Animator* a) {
-    Registry& r = R();
-    auto it = std::find(r.live.begin(), r.live.end(), a);
-    if (it == r.live.end()) return;
-    *it = nullptr;
-    r.holes = true;
-}
-
-const bool registered = StaticState::Register([] {
-    R().live.clear();
-    R().holes = false;
-});
 } // namespace
 
 Animator::Animator() = default;
 
 Animator::~Animator() {
-    Unregister(this);
+    LiveList<Animator>::Get().Remove(this);
 }
 
 void Animator::Awake() {
@@ -50,27 +25,18 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
-    auto& live = R().live;
-    if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+    LiveList<Animator>::Get().Add(this);
 }
 
 void Animator::OnDisable() {
-    Unregister(this);
+    LiveList<Animator>::Get().Remove(this);
 }
 
 void Animator::UpdateAll(AnimatorUpdateMode mode) {
-    Registry& r = R();
     const float dt = Time::deltaTime();
-    ++r.updating;
-    const size_t n = r.live.size();
-    for (size_t i = 0; i < n && i < r.live.size(); ++i) {
-        Animator* a = r.live[i];
-        if (a && a->updateMode_ == mode && a->isActiveAndEnabled()) a->Advance(dt);
-    }
-    if (--r.updating == 0 && r.holes) {
-        r.live.erase(std::remove(r.live.begin(), r.live.end(), nullptr), r.live.end());
-        r.holes = false;
-    }
+    LiveList<Animator>::Get().ForEach([&](Animator& a) {
+        if (a.updateMode_ == mode && a.isActiveAndEnabled()) a.Advance(dt);
+    });
 }
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {

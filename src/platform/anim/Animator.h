@@ -112,6 +112,7 @@ public:
     bool InspectAnimation(Inspector& inspector) override;
 
 private:
+    template <class> friend class LiveList;
     struct ParamValue {
         float f = 0;
         int i = 0;
@@ -184,4 +185,5 @@ private:
     Vector3 lookAtPosition_;
     float lookAtWeight_ = 0, lookAtBody_ = 0, lookAtHead_ = 1, lookAtEyes_ = 0, lookAtClamp_ = 0.5f;
     Vector3 bodyPosition_;
+    int liveSlot_ = -1;
 };

@@ -5,36 +5,28 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Mathf.h"
-#include "platform/render/LiveList.h"
 #include "platform/render/Window.h"
 #include <cmath>
 #include <glm/ext/matrix_transform.hpp>
 
 namespace {
-struct Cameras {
-    LiveList<Camera> list;
-    unsigned long enableCount = 0;
-};
-Cameras& C() {
-    // Never destroyed: scenes torn down at exit still unregister their cameras.
-    static Cameras* c = new Cameras;
-    return *c;
-}
+unsigned long enableCount = 0;
 } // namespace
 
 void Camera::OnEnable() {
-    enableOrder_ = ++C().enableCount;
-    C().list.Add(this);
+    enableOrder_ = ++enableCount;
+    LiveList<Camera>::Get().Add(this);
 }
 
 void Camera::OnDisable() {
-    C().list.Remove(this);
+    LiveList<Camera>::Get().Remove(this);
 }
 
 Camera* Camera::current() {
     Camera* best = nullptr;
-    for (Camera* c : C().list.items()) {
+    for (Camera* c : LiveList<Camera>::Get().items()) {
         if (!c->enabled()) continue;
         if (!best || c->depth > best->depth ||
             (c->depth == best->depth && c->enableOrder_ > best->enableOrder_))
@@ -45,7 +37,7 @@ Camera* Camera::current() {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : C().list.items())
+    for (Camera* c : LiveList<Camera>::Get().items())
         if (c->enabled() && c->CompareTag("MainCamera") && (!first || c->enableOrder_ < first->enableOrder_))
             first = c;
     return first;

@@ -1,32 +1,24 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/Inspector.h"
-#include "platform/render/LiveList.h"
+#include "platform/core/LiveList.h"
 
 namespace {
-struct Lights {
-    LiveList<Light> list;
-    unsigned long enableCount = 0;
-};
-Lights& L() {
-    // Never destroyed: scenes torn down at exit still unregister their lights.
-    static Lights* l = new Lights;
-    return *l;
-}
+unsigned long enableCount = 0;
 } // namespace
 
 void Light::OnEnable() {
-    enableOrder_ = ++L().enableCount;
-    L().list.Add(this);
+    enableOrder_ = ++enableCount;
+    LiveList<Light>::Get().Add(this);
 }
 
 void Light::OnDisable() {
-    L().list.Remove(this);
+    LiveList<Light>::Get().Remove(this);
 }
 
 Light* Light::main() {
     Light* first = nullptr;
-    for (Light* l : L().list.items())
+    for (Light* l : LiveList<Light>::Get().items())
         if (l->enabled() && (!first || l->enableOrder_ < first->enableOrder_)) first = l;
     return first;
 }

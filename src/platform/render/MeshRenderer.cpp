@@ -1,26 +1,18 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/Inspector.h"
-#include "platform/render/LiveList.h"
-
-namespace {
-LiveList<MeshRenderer>& List() {
-    // Never destroyed: scenes torn down at exit still unregister their renderers.
-    static auto* list = new LiveList<MeshRenderer>;
-    return *list;
-}
-} // namespace
+#include "platform/core/LiveList.h"
 
 void MeshRenderer::OnEnable() {
-    List().Add(this);
+    LiveList<MeshRenderer>::Get().Add(this);
 }
 
 void MeshRenderer::OnDisable() {
-    List().Remove(this);
+    LiveList<MeshRenderer>::Get().Remove(this);
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::live() {
-    return List().items();
+    return LiveList<MeshRenderer>::Get().items();
 }
 
 void MeshRenderer::Inspect(Inspector& inspector) {

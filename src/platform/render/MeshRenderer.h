@@ -29,7 +29,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Renderers on active objects, enabled or not, in no particular order.
+    // Renderers on active objects, enabled or not, in the order they came live.
     static const std::vector<MeshRenderer*>& live();
 
 private:

@@ -5,17 +5,11 @@
 #include <string_view>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/LiveList.h"
+#include "platform/core/LiveList.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace {
-LiveList<SkeletonRenderer>& List() {
-    // Never destroyed: scenes torn down at exit still unregister their renderers.
-    static auto* list = new LiveList<SkeletonRenderer>;
-    return *list;
-}
-
 Transform* FindDescendant(Transform& t, std::string_view name) {
     for (Transform* child : t.children()) {
         if (child->gameObject()->name == name) return child;
@@ -37,15 +31,15 @@ glm::mat4 Shape(const Vector3& center, const Quaternion& rotation, const Vector3
 } // namespace
 
 void SkeletonRenderer::OnEnable() {
-    List().Add(this);
+    LiveList<SkeletonRenderer>::Get().Add(this);
 }
 
 void SkeletonRenderer::OnDisable() {
-    List().Remove(this);
+    LiveList<SkeletonRenderer>::Get().Remove(this);
 }
 
 const std::vector<SkeletonRenderer*>& SkeletonRenderer::live() {
-    return List().items();
+    return LiveList<SkeletonRenderer>::Get().items();
 }
 
 Transform* SkeletonRenderer::Root() {

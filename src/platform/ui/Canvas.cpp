@@ -3,16 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/StaticState.h"
+#include "platform/core/LiveList.h"
 #include "platform/ui/Screen.h"
-
-namespace {
-std::vector<Canvas*>& Live() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-const bool registered = StaticState::Register([] { Live().clear(); });
-} // namespace
 
 float Canvas::scaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return std::max(constantScale, 1e-4f);
@@ -30,17 +22,16 @@ Rect Canvas::rect() const {
 }
 
 const std::vector<Canvas*>& Canvas::all() {
-    return Live();
+    return LiveList<Canvas>::Get().items();
 }
 
 void Canvas::OnEnable() {
-    auto& live = Live();
     // Stable by sorting order: equal orders keep the order in which they came live.
-    auto at = std::upper_bound(live.begin(), live.end(), sortingOrder,
-                               [](int order, const Canvas* c) { return order < c->sortingOrder; });
-    live.insert(at, this);
+    LiveList<Canvas>::Get().Insert(this, [](const Canvas* mine, const Canvas* other) {
+        return mine->sortingOrder < other->sortingOrder;
+    });
 }
 
 void Canvas::OnDisable() {
-    std::erase(Live(), this);
+    LiveList<Canvas>::Get().Remove(this);
 }

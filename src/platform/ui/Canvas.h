@@ -32,4 +32,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    template <class> friend class LiveList;
+    int liveSlot_ = -1;
 };

@@ -1,20 +1,10 @@
 #include "platform/ui/Selectable.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
-#include "platform/core/StaticState.h"
+#include "platform/core/LiveList.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-
-namespace {
-std::vector<Selectable*>& Live() {
-    static std::vector<Selectable*> selectables;
-    return selectables;
-}
-const bool registered = StaticState::Register([] { Live().clear(); });
-} // namespace
 
 bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled();
@@ -55,7 +45,7 @@ void Selectable::RefreshTint() {
 }
 
 const std::vector<Selectable*>& Selectable::all() {
-    return Live();
+    return LiveList<Selectable>::Get().items();
 }
 
 void Selectable::Awake() {
@@ -63,11 +53,11 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-    Live().push_back(this);
+    LiveList<Selectable>::Get().Add(this);
 }
 
 void Selectable::OnDisable() {
-    std::erase(Live(), this);
+    LiveList<Selectable>::Get().Remove(this);
     EventSystem::Forget(this);
     RefreshTint();
 }

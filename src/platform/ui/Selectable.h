@@ -53,4 +53,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    template <class> friend class LiveList;
+    int liveSlot_ = -1;
 };
