@@ -7,8 +7,8 @@
 
 union SDL_Event;
 
-// The game window (hidden, 1280x720) with the windowed engine setup, on the existing display or
-// on an Xvfb started for the test program. Skips the test with the reason when neither works.
+// The game window (hidden, 1280x720) with the windowed engine setup, on the test program's private
+// X server. Skips the test with the reason when the server or the window cannot start.
 class DisplayFixture : public UiFixture {
 protected:
     static constexpr int kWidth = 1280;
