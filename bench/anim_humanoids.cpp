@@ -4,15 +4,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "BenchEngine.h"
 #include "BuildSettings.h"
-#include "app/EngineSetup.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidSkeleton.h"
-#include "platform/core/Clock.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/ManualClock.h"
-#include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 
 // Counts heap allocations so the benchmark can report those made per frame (none expected).
@@ -32,22 +29,6 @@ std::atomic<long> allocations{0};
 }
 
 namespace {
-class FreshEngine {
-public:
-    FreshEngine() {
-        Clock::Install(&clock_);
-        EngineSetup::Install(EngineSetup::Mode::Headless);
-        StaticState::ResetAll();
-    }
-    ~FreshEngine() {
-        StaticState::ResetAll();
-        Clock::Install(nullptr);
-    }
-
-private:
-    ManualClock clock_{0.02};
-};
-
 // One-layer machine whose default state is a blend tree over idle, walk and run.
 std::shared_ptr<const AnimatorController> Locomotion() {
     auto c = std::make_shared<AnimatorController>();
@@ -70,7 +51,7 @@ std::shared_ptr<const AnimatorController> Locomotion() {
 
 // A frame of the animation phase for 200 humanoids: blend tree, pose onto 17 bones, root motion.
 static void BM_Update200Humanoids(benchmark::State& state) {
-    FreshEngine engine;
+    BenchEngine engine;
     auto controller = Locomotion();
     for (int i = 0; i < 200; ++i) {
         GameObject* g = GameObject::Create("Walker");

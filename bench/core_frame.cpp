@@ -1,12 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "app/EngineSetup.h"
+#include "BenchEngine.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/Clock.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/ManualClock.h"
-#include "platform/core/StaticState.h"
 
 namespace {
 struct Empty : Behaviour {};
@@ -17,26 +14,10 @@ struct Waiter : Behaviour {
             co_await NextFrame();
     }
 };
-
-class FreshEngine {
-public:
-    FreshEngine() {
-        Clock::Install(&clock_);
-        EngineSetup::Install(EngineSetup::Mode::Headless);
-        StaticState::ResetAll();
-    }
-    ~FreshEngine() {
-        StaticState::ResetAll();
-        Clock::Install(nullptr);
-    }
-
-private:
-    ManualClock clock_{0.02};
-};
 } // namespace
 
 static void BM_FrameOf10000EmptyBehaviours(benchmark::State& state) {
-    FreshEngine engine;
+    BenchEngine engine;
     for (int i = 0; i < 10000; ++i)
         GameObject::Create("e")->AddComponent<Empty>();
     FrameLoop::RunFrame();
@@ -46,7 +27,7 @@ static void BM_FrameOf10000EmptyBehaviours(benchmark::State& state) {
 BENCHMARK(BM_FrameOf10000EmptyBehaviours)->Unit(benchmark::kMicrosecond);
 
 static void BM_FrameOf1000RunningRoutines(benchmark::State& state) {
-    FreshEngine engine;
+    BenchEngine engine;
     for (int i = 0; i < 1000; ++i) {
         auto* w = GameObject::Create("w")->AddComponent<Waiter>();
         w->StartCoroutine(w->Loop());

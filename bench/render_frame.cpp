@@ -5,13 +5,12 @@
 
 #include <string>
 
+#include "BenchEngine.h"
 #include "app/EngineSetup.h"
 #include "content/demo/DemoScene.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/ManualClock.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/StaticState.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
@@ -31,11 +30,11 @@ bool OpenWindow(benchmark::State& state) {
     return true;
 }
 
+// The scene goes before the engine's statics are reset, once the window is closed.
 void CloseWindow() {
     Renderer::Shutdown();
     Window::Close();
     SceneManager::Reset();
-    StaticState::ResetAll();
 }
 
 void RunFrames(benchmark::State& state) {
@@ -49,21 +48,18 @@ void RunFrames(benchmark::State& state) {
 
 // The demo scene at 1280x720.
 void BM_DemoFrame(benchmark::State& state) {
-    ManualClock clock;
-    Clock::Install(&clock);
+    BenchEngine engine;
     if (!OpenWindow(state)) return;
     DemoScene::Register();
     SceneManager::LoadNow(DemoScene::kName);
     RunFrames(state);
     CloseWindow();
-    Clock::Install(nullptr);
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond);
 
 // A city of boxes on a grid, lit with shadows: the instanced path.
 void BM_CityBoxesFrame(benchmark::State& state) {
-    ManualClock clock;
-    Clock::Install(&clock);
+    BenchEngine engine;
     if (!OpenWindow(state)) return;
     const int side = static_cast<int>(state.range(0));
     for (int i = 0; i < side * side; ++i) {
@@ -85,7 +81,6 @@ void BM_CityBoxesFrame(benchmark::State& state) {
     RunFrames(state);
     state.counters["boxes"] = side * side;
     CloseWindow();
-    Clock::Install(nullptr);
 }
 BENCHMARK(BM_CityBoxesFrame)->Arg(20)->Arg(70)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -3,11 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/EngineSetup.h"
-#include "platform/core/Clock.h"
+#include "BenchEngine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/ManualClock.h"
-#include "platform/core/StaticState.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
@@ -18,22 +15,6 @@
 #include "platform/ui/UiMeshBuilder.h"
 
 namespace {
-class FreshEngine {
-public:
-    FreshEngine() {
-        Clock::Install(&clock_);
-        EngineSetup::Install(EngineSetup::Mode::Headless);
-        StaticState::ResetAll();
-    }
-    ~FreshEngine() {
-        StaticState::ResetAll();
-        Clock::Install(nullptr);
-    }
-
-private:
-    ManualClock clock_{0.02};
-};
-
 // The in-level screen at its busiest: on-screen controls, bars, icons and a few lines of text.
 GameObject* BuildHud(int bars) {
     GameObject* canvas = GameObject::Create("Canvas");
@@ -57,7 +38,7 @@ GameObject* BuildHud(int bars) {
 
 // Turning the canvas into triangles, as every windowed frame does before drawing.
 static void BM_UiMeshOfHud(benchmark::State& state) {
-    FreshEngine engine;
+    BenchEngine engine;
     BuildHud(static_cast<int>(state.range(0)));
     Font* font = std::filesystem::exists(Font::kDefaultPath) ? Font::Default() : nullptr;
     UiMeshBuilder mesh(font);
@@ -72,7 +53,7 @@ BENCHMARK(BM_UiMeshOfHud)->Arg(10)->Arg(100);
 
 // The pointer-over-UI query the orbit camera asks every frame while dragging.
 static void BM_PointerOverUi(benchmark::State& state) {
-    FreshEngine engine;
+    BenchEngine engine;
     BuildHud(static_cast<int>(state.range(0)));
     EventSystem::PointerMove(EventSystem::kMouse, {300, 300});
     for (auto _ : state)
