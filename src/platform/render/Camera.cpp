@@ -11,12 +11,7 @@
 #include <cmath>
 #include <glm/ext/matrix_transform.hpp>
 
-namespace {
-unsigned long enableCount = 0;
-} // namespace
-
 void Camera::OnEnable() {
-    enableOrder_ = ++enableCount;
     LiveList<Camera>::Get().Add(this);
 }
 
@@ -24,23 +19,18 @@ void Camera::OnDisable() {
     LiveList<Camera>::Get().Remove(this);
 }
 
+// The live list is in the order the cameras were enabled.
 Camera* Camera::current() {
     Camera* best = nullptr;
-    for (Camera* c : LiveList<Camera>::Get().items()) {
-        if (!c->enabled()) continue;
-        if (!best || c->depth > best->depth ||
-            (c->depth == best->depth && c->enableOrder_ > best->enableOrder_))
-            best = c;
-    }
+    for (Camera* c : LiveList<Camera>::Get().items())
+        if (c->enabled() && (!best || c->depth >= best->depth)) best = c;
     return best;
 }
 
 Camera* Camera::main() {
-    Camera* first = nullptr;
     for (Camera* c : LiveList<Camera>::Get().items())
-        if (c->enabled() && c->CompareTag("MainCamera") && (!first || c->enableOrder_ < first->enableOrder_))
-            first = c;
-    return first;
+        if (c->enabled() && c->CompareTag("MainCamera")) return c;
+    return nullptr;
 }
 
 int Camera::pixelWidth() {

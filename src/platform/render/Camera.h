@@ -43,5 +43,4 @@ public:
 private:
     template <class> friend class LiveList;
     int liveSlot_ = -1;
-    unsigned long enableOrder_ = 0;
 };

@@ -3,12 +3,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/LiveList.h"
 
-namespace {
-unsigned long enableCount = 0;
-} // namespace
-
 void Light::OnEnable() {
-    enableOrder_ = ++enableCount;
     LiveList<Light>::Get().Add(this);
 }
 
@@ -16,11 +11,11 @@ void Light::OnDisable() {
     LiveList<Light>::Get().Remove(this);
 }
 
+// The live list is in the order the lights were enabled.
 Light* Light::main() {
-    Light* first = nullptr;
     for (Light* l : LiveList<Light>::Get().items())
-        if (l->enabled() && (!first || l->enableOrder_ < first->enableOrder_)) first = l;
-    return first;
+        if (l->enabled()) return l;
+    return nullptr;
 }
 
 void Light::Inspect(Inspector& inspector) {

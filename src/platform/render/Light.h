@@ -12,6 +12,7 @@ public:
     // 0 shadows invisible .. 1 shadowed areas get ambient light only.
     float shadowStrength = 0.8f;
 
+    // The enabled light that came live first, or null.
     static Light* main();
 
     void Inspect(Inspector& inspector) override;
@@ -21,5 +22,4 @@ public:
 private:
     template <class> friend class LiveList;
     int liveSlot_ = -1;
-    unsigned long enableOrder_ = 0;
 };
