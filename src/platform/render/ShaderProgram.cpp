@@ -6,7 +6,9 @@
 #include "platform/render/GlGeneration.h"
 
 namespace {
-const char* const kPrelude = "#version 330 core\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+const char* const kDesktopPrelude =
+    "#version 330 core\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+const char* const kEsPrelude = "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
 
 std::string InfoLog(unsigned object, bool isProgram) {
     GLint length = 0;
@@ -20,7 +22,7 @@ std::string InfoLog(unsigned object, bool isProgram) {
 
 unsigned Compile(GLenum type, const char* body, std::string& error) {
     const unsigned shader = glCreateShader(type);
-    const char* parts[] = {kPrelude, body};
+    const char* parts[] = {epoxy_is_desktop_gl() ? kDesktopPrelude : kEsPrelude, body};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;

@@ -28,28 +28,6 @@ void main() {
 }
 )";
 
-std::string Prelude() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
-}
-
-GLuint Compile(GLenum kind, const char* body, std::string& error) {
-    const std::string source = Prelude() + body;
-    const char* text = source.c_str();
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("UI shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 GLuint Upload(int width, int height, const void* rgba) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -70,34 +48,13 @@ UiRenderer::~UiRenderer() {
     if (white_) glDeleteTextures(1, &white_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
 }
 
 bool UiRenderer::Init(std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-    if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("UI shader: ") + log;
-        return false;
-    }
-    screenUniform_ = glGetUniformLocation(program_, "uScreen");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    if (!program_.Build("UI", kVertex, kFragment, error)) return false;
+    screenUniform_ = program_.Uniform("uScreen");
+    program_.Use();
+    glUniform1i(program_.Uniform("uTexture"), 0);
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -129,13 +86,13 @@ unsigned UiRenderer::TextureFor(const std::shared_ptr<const SpriteSheet>& sheet)
 
 void UiRenderer::Draw(const UiMeshBuilder& mesh, int width, int height) {
     const auto& vertices = mesh.vertices();
-    if (!program_ || vertices.empty()) return;
+    if (!program_.valid() || vertices.empty()) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
+    program_.Use();
     glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/ShaderProgram.h"
 #include "platform/ui/UiMeshBuilder.h"
 
 // Draws the UI's triangles over the frame with OpenGL (the subset GL 3.3 core and GLES 3.0
@@ -27,7 +28,7 @@ private:
         std::shared_ptr<const SpriteSheet> sheet;
         unsigned id;
     };
-    unsigned program_ = 0;
+    ShaderProgram program_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned white_ = 0;
