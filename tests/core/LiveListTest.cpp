@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/LiveList.h"
+#include "platform/core/StaticState.h"
 
 // Outside the unnamed namespace, so that the friend below is the engine's LiveList.
 struct LiveListItem {
@@ -116,4 +117,15 @@ TEST(LiveListTest, InsertKeepsKeyOrderAndArrivalOrderWithinAKey) {
     list.Remove(&two);
     list.Remove(&zero);
     EXPECT_EQ(NamesOf(list), (Names{"one", "twoAgain"}));
+}
+
+TEST(LiveListTest, TheSharedListEmptiesWithTheEngineStatics) {
+    Item a("a");
+    LiveList<Item>& shared = LiveList<Item>::Get();
+    shared.Add(&a);
+    StaticState::ResetAll();
+    EXPECT_TRUE(shared.items().empty());
+    shared.Add(&a);
+    EXPECT_EQ(NamesOf(shared), (Names{"a"})) << "the reset forgets the item's slot too";
+    shared.Clear();
 }
