@@ -46,16 +46,16 @@ float ChunkSeconds(const Mix_Chunk* chunk) {
 
 // Without a mixer only WAV files can be measured.
 bool WavSeconds(const std::string& path, float* seconds, std::string* problem) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &bytes)) {
         *problem = SDL_GetError();
         return false;
     }
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    *seconds = frameBytes > 0 && spec.freq > 0 ? static_cast<float>(bytes) / (frameBytes * spec.freq) : 0;
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    *seconds = frameBytes > 0 && wav.freq > 0 ? static_cast<float>(bytes) / (frameBytes * wav.freq) : 0;
     return true;
 }
 } // namespace

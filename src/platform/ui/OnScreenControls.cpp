@@ -71,14 +71,14 @@ void BuildButtons(GameObject* root) {
     // Two rows of four, right-aligned above the bottom edge.
     constexpr float kSize = 96, kGap = 16;
     for (int i = 0; i < 8; ++i) {
-        const auto& spec = OnScreenControls::kButtons[i];
+        const auto& button = OnScreenControls::kButtons[i];
         const float x = -(kGap + kSize / 2) - static_cast<float>(3 - i % 4) * (kSize + kGap);
         const float y = (kGap + kSize / 2) + static_cast<float>(i / 4) * (kSize + kGap);
-        GameObject* go = GameObject::Create(spec.objectName, root);
+        GameObject* go = GameObject::Create(button.objectName, root);
         AddRect(go, {1, 0}, {x, y}, {kSize, kSize})->pivot = {0.5f, 0.5f};
         AddDisc(go, {1, 1, 1, 0.35f});
-        go->AddComponent<OnScreenButton>()->control = spec.control;
-        AddLabel(go, spec.label);
+        go->AddComponent<OnScreenButton>()->control = button.control;
+        AddLabel(go, button.label);
     }
 }
 } // namespace
