@@ -86,6 +86,7 @@ void HeroCtrl::Awake() {
             if (auto* r = (*w)->GetComponent<MeshRenderer>()) r->SetEnabled(false);
 
     RegisterHandler("sprint", [this] { sprint(); });
+    RegisterHandler("BagCarry", [this] { BagCarry(); });
 }
 
 void HeroCtrl::FixedUpdate() {

@@ -18,6 +18,7 @@ class Button;
 class Camera;
 class CapsuleCollider;
 class Collider;
+struct Collision;
 class GameObject;
 class Image;
 class Inspector;
@@ -303,9 +304,22 @@ public:
     void WallRun();
     Coroutine WallRunCoolDown(float sec);
 
+    // Damage: at or below 0 health the hero dies and, 2 s later, the lose panel pauses the game.
+    void Health(int a);
+    Coroutine playercollider();
+    Coroutine yOulose();
+
     // The on-screen sprint control.
     void sprint();
     Coroutine danceoff();
+
+    // World contacts: mission markers, pick-ups, water, rescue targets, the chase's end, the boss's fists.
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void OnCollisionEnter(const Collision& collision) override;
+    Coroutine fadeoff();
+    // Swaps the lying bag (or purse) for the one in the hero's hand.
+    void BagCarry();
 
     // Weapons.
     Coroutine NextWeapon();
@@ -331,6 +345,17 @@ private:
     void ApplyRopeRule();
     void ApplyRopePush(float dt);
     void ApplyHealthBar();
+
+    // Contacts, by effect.
+    void OpenWeaponPickUp();
+    void TakeMissionMarker(GameObject& marker);
+    bool MarkerTaken(const GameObject& marker);
+    void EnterWater(const Collider& water);
+    void LeaveWater();
+    void EndChase();
+    void LiftProp(GameObject& prop);
+    void HideLevelUi();
+    void StartWinSequence();
     void SampleInput();
     void CastForGround();
     void EnableClimbVolumes();
@@ -361,4 +386,7 @@ private:
     static const bool sharedReset;
     Ref<RopeThrow> rope;
     std::vector<GameObject*> climbVolumes;
+    // Markers taken but not yet gone: they are destroyed at the end of the frame, and until then
+    // every other collider of the hero that enters them would take them again.
+    std::vector<Ref<GameObject>> takenMarkers;
 };

@@ -3,7 +3,35 @@
 #include "hero/HeroCtrl.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
+
+// Nothing marks the hero as dead: every lethal hit plays the death again and restarts both routines,
+// which end in the same pause and panel.
+void HeroCtrl::Health(int a) {
+    CurrentHealth -= a;
+    if (CurrentHealth > 0) return;
+    Debug::Log("PlayerDie");
+    if (this->a) this->a->Play("Death From The Back");
+    StartCoroutine(playercollider());
+    if (rb) rb->SetIsKinematic(false);
+    StartCoroutine(yOulose());
+}
+
+// Lying down, the body's capsule is raised off the ground.
+Coroutine HeroCtrl::playercollider() {
+    co_await WaitForSeconds(0.5f);
+    if (col) col->SetCenter(Vector3(0, 1.7f, 0));
+}
+
+Coroutine HeroCtrl::yOulose() {
+    co_await WaitForSeconds(2);
+    Time::timeScale = 0;
+    if (youlose) youlose->SetActive(true);
+}
 
 // Stamina is the fill of the stamina bar: a sprint drains it, and once it is spent it refills to full
 // before the next sprint may start.

@@ -32,6 +32,7 @@ public:
     int MaxHeatlh() const { return h_.MaxHeatlh; }
     float& groundTime() { return h_.groundTime; }
     float cacheDist() const { return h_.cacheDist; }
+    float distY() const { return h_.distY; }
     const std::vector<Transform*>& bones() const { return h_.bones; }
     GameObject* cam() const { return h_.cam.get(); }
     static int& count() { return HeroCtrl::count; }

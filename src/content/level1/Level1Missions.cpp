@@ -13,6 +13,7 @@
 #include "missions/ScoreManager.h"
 #include "missions/UIManager.h"
 #include "platform/anim/AnimationClip.h"
+#include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/physics/BoxCollider.h"
@@ -128,7 +129,13 @@ MissionContent BuildGroup(int i) {
     return m;
 }
 
-void AddRescueTargets(std::array<MissionContent, 10>& missions) {
+// The lying props the hero lifts: mission 2's bag and mission 5's purse.
+struct LyingProps {
+    GameObject* bag = nullptr;
+    GameObject* purse = nullptr;
+};
+
+LyingProps AddRescueTargets(std::array<MissionContent, 10>& missions) {
     const auto prop = [](const std::string& name, const std::string& tag, GameObject* group,
                          const Vector3& at) {
         GameObject* target = Trigger(name, tag, group, at, {1.5f, 2, 1.5f});
@@ -136,11 +143,18 @@ void AddRescueTargets(std::array<MissionContent, 10>& missions) {
         return target;
     };
     prop("GirleChair", "GirleChair", missions[1].group, Level1Missions::Site(1) + Vector3(0, 1, 0));
-    prop("Bag", "Bag", missions[2].group, Level1Missions::Site(2) + Vector3(0, 0.5f, 0));
-    prop("Bag", "Bag", missions[5].group, Level1Missions::Site(5) + Vector3(0, 0.5f, 0));
+    // The hero picks them up by walking into them, so they are solid.
+    const auto solidProp = [&](int i) {
+        GameObject* target = prop("Bag", "Bag", missions[static_cast<size_t>(i)].group,
+                                  Level1Missions::Site(i) + Vector3(0, 0.5f, 0));
+        target->GetComponent<BoxCollider>()->SetIsTrigger(false);
+        return target;
+    };
+    LyingProps lying{solidProp(2), solidProp(5)};
     prop("Girls", "Girls", missions[6].group, Level1Missions::Site(6) + Vector3(0, 1, 0));
     Trigger("FrontCar", "FrontCar", missions[4].group, Level1Missions::Site(4) + Vector3(0, 1, 12),
             {4, 2, 2});
+    return lying;
 }
 
 GameObject* GuideArrow(const std::string& name, GameObject* group, const Vector3& over) {
@@ -198,6 +212,21 @@ void WireMissions(UIManager& d, std::array<MissionContent, 10>& missions) {
     d.level5 = WantedThresholds[4];
 }
 
+// The props in the hero's hand, hidden until he picks up the lying one.
+void GiveCarriedProps(HeroCtrl& hero, const LyingProps& lying) {
+    auto* skeleton = hero.GetComponent<HumanoidSkeleton>();
+    Transform* hand = skeleton ? skeleton->bone(HumanBodyBones::RightHand) : nullptr;
+    const auto held = [hand](const std::string& name) -> GameObject* {
+        if (!hand) return nullptr;
+        GameObject* carried =
+            Body(name, hand->gameObject(), Mesh::Box(), PropColor, {0, -0.15f, 0.05f}, {0.25f, 0.3f, 0.12f});
+        carried->SetActive(false);
+        return carried;
+    };
+    hero.bags = {lying.bag, held("BagHand")};
+    hero.pures = {lying.purse, held("PurseHand")};
+}
+
 void AddSpawnPoints(UIManager& d) {
     const Vector3 points[4] = {{-78, 0, -78}, {78, 0, -78}, {-78, 0, 78}, {78, 0, 78}};
     for (int i = 0; i < 4; ++i) {
@@ -228,7 +257,7 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
     std::array<MissionContent, 10> missions;
     for (int i = 0; i < 10; ++i)
         missions[static_cast<size_t>(i)] = BuildGroup(i);
-    AddRescueTargets(missions);
+    const LyingProps lying = AddRescueTargets(missions);
     WireMissions(*out.director, missions);
     AddSpawnPoints(*out.director);
     for (int i = 0; i < 10; ++i) {
@@ -248,6 +277,7 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
     if (hero) {
         hero->youlose = out.panels.youlose;
         hero->GunBox = out.panels.gunbox;
+        GiveCarriedProps(*hero, lying);
     }
     return out;
 }

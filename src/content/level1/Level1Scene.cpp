@@ -63,7 +63,7 @@ void Level1Scene::Build(Scene&) {
     BuildSun();
     HeroCtrl* hero = HeroRig::Build(CityDistrict::HeroStart(), 0);
     BuildCamera(hero->gameObject());
-    HeroHud::Build(*hero);
+    hero->UI = HeroHud::Build(*hero);
     Level1Missions::Build(hero);
 }
 

@@ -1,0 +1,170 @@
+#include <algorithm>
+#include <string_view>
+
+#include "hero/HeroCtrl.h"
+#include "missions/ProgressKeys.h"
+#include "missions/UIManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+constexpr std::string_view WaterName = "WaterTrigger";
+// The mini-map marker of an object answers this in the object's handler registry; the argument
+// asks it to go at once instead of showing its death icon first.
+constexpr std::string_view RemoveMarker = "RemoveMarker";
+// The robbers' route runner belongs to the adversaries; the hero only ever switches it off, so it
+// is found by its class name.
+constexpr std::string_view RouteRunner = "BankRobberMove";
+// The chase uses the first four of each list.
+constexpr size_t ChaseObjects = 4;
+
+// A class name as demangled, with or without its namespace.
+bool NamesType(std::string_view name, std::string_view type) {
+    if (!name.ends_with(type)) return false;
+    const std::string_view scope = name.substr(0, name.size() - type.size());
+    return scope.empty() || scope.ends_with("::");
+}
+
+Behaviour* BehaviourOfType(const GameObject& obj, std::string_view type) {
+    for (const auto& c : obj.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->alive() && NamesType(b->TypeName(), type))
+            return b;
+    return nullptr;
+}
+
+void SetFirstActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+    const size_t n = std::min(objects.size(), ChaseObjects);
+    for (size_t i = 0; i < n; ++i)
+        if (objects[i]) objects[i]->SetActive(active);
+}
+
+void DisableBoxCollider(GameObject& obj) {
+    if (auto* box = obj.GetComponent<BoxCollider>()) box->SetEnabled(false);
+}
+
+bool MissionWon() {
+    return UIManager::_instance && UIManager::_instance->Win == UIManager::wins::win;
+}
+} // namespace
+
+void HeroCtrl::OnTriggerEnter(Collider& other) {
+    GameObject& volume = *other.gameObject();
+    if (MarkerTaken(volume)) return;
+    if (volume.CompareTag("Gun")) OpenWeaponPickUp();
+    if (volume.CompareTag("LevelAssign")) TakeMissionMarker(volume);
+    if (volume.name == WaterName) {
+        if (!canSwim || baseState == BaseState::PhysX) return;
+        EnterWater(other);
+    }
+    if (volume.CompareTag("GirleChair") && MissionWon()) {
+        DisableBoxCollider(volume);
+        HideLevelUi();
+        StartWinSequence();
+    }
+    if (volume.CompareTag("FrontCar")) EndChase();
+    if (volume.CompareTag("Girls") && MissionWon()) {
+        HideLevelUi();
+        StartWinSequence();
+    }
+    if (volume.CompareTag("TvsPunch")) Health(10);
+}
+
+void HeroCtrl::OnTriggerExit(Collider& other) {
+    if (other.gameObject()->name != WaterName || !canSwim || baseState == BaseState::PhysX) return;
+    LeaveWater();
+}
+
+void HeroCtrl::OnCollisionEnter(const Collision& collision) {
+    GameObject* obj = collision.gameObject;
+    if (!obj || !MissionWon()) return;
+    if (obj->CompareTag("Bag")) {
+        LiftProp(*obj);
+        HideLevelUi();
+        StartWinSequence();
+    } else if (obj->CompareTag("GirlsPurse")) {
+        LiftProp(*obj);
+    }
+}
+
+void HeroCtrl::OpenWeaponPickUp() {
+    Time::timeScale = 0;
+    if (GunBox) GunBox->SetActive(true);
+}
+
+void HeroCtrl::TakeMissionMarker(GameObject& marker) {
+    takenMarkers.emplace_back(&marker);
+    Object::Destroy(&marker);
+    marker.SendEvent(RemoveMarker, icon ? 1 : 0);
+    if (UIManager::_instance) UIManager::_instance->LevelAssign();
+}
+
+bool HeroCtrl::MarkerTaken(const GameObject& marker) {
+    std::erase_if(takenMarkers, [](const Ref<GameObject>& m) { return !m; });
+    return std::any_of(takenMarkers.begin(), takenMarkers.end(),
+                       [&](const Ref<GameObject>& m) { return m.get() == &marker; });
+}
+
+void HeroCtrl::EnterWater(const Collider& water) {
+    distY = water.bounds().max().y;
+    if (rb) {
+        rb->SetUseGravity(false);
+        rb->SetVelocity(Vector3(0, -5, 0));
+    }
+    if (!animCtrl.swim) return;
+    if (a) a->SetRuntimeAnimatorController(animCtrl.swim);
+    StartCoroutine(JustHolster());
+    baseState = BaseState::Swim;
+}
+
+void HeroCtrl::LeaveWater() {
+    distY = 0;
+    if (rb) rb->SetUseGravity(true);
+    if (!animCtrl.baseC) return;
+    if (rb) rb->SetDrag(baseDrag);
+    if (a) a->SetRuntimeAnimatorController(animCtrl.baseC);
+    baseState = BaseState::Base;
+}
+
+// The robbers' car is caught: it stops, the chase's objects go and, behind a short fade, the
+// fighters of the next stage come out.
+void HeroCtrl::EndChase() {
+    if (EnemyCar)
+        if (Behaviour* runner = BehaviourOfType(*EnemyCar, RouteRunner)) runner->SetEnabled(false);
+    SetFirstActive(carEnemy, false);
+    if (FadeImage) FadeImage->SetActive(true);
+    StartCoroutine(fadeoff());
+}
+
+Coroutine HeroCtrl::fadeoff() {
+    co_await WaitForSeconds(1.2f);
+    if (FadeImage) FadeImage->SetActive(false);
+    SetFirstActive(FihgtEnemy, true);
+    if (UIManager::_instance) UIManager::_instance->leve4 = false;
+}
+
+void HeroCtrl::LiftProp(GameObject& prop) {
+    DisableBoxCollider(prop);
+    if (a) a->Play("Lifting");
+}
+
+void HeroCtrl::HideLevelUi() {
+    if (UI) UI->SetActive(false);
+}
+
+// Run on the hero's component, so it ends if the hero goes.
+void HeroCtrl::StartWinSequence() {
+    if (UIManager::_instance) StartCoroutine(UIManager::_instance->youwon());
+}
+
+void HeroCtrl::BagCarry() {
+    const std::vector<Ref<GameObject>>& props = PlayerPrefs::GetInt(ProgressKeys::Levels) == 5 ? pures : bags;
+    if (!props.empty() && props[0]) props[0]->SetActive(false);
+    if (props.size() > 1 && props[1]) props[1]->SetActive(true);
+}
