@@ -1,31 +1,22 @@
+#include <cmath>
+
 #include "EngineFixture.h"
 #include "content/ContentScenes.h"
 #include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputScript.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 
 namespace {
-// What the hero's own contact does on reaching a mission marker, standing in until his contact
-// handler is built: the marker goes and the director assigns the mission.
-class MarkerContact : public Behaviour {
-public:
-    void OnTriggerEnter(Collider& other) override {
-        if (!other.CompareTag("LevelAssign") || other.gameObject()->pendingKill()) return;
-        Object::Destroy(other.gameObject());
-        if (UIManager::_instance) UIManager::_instance->LevelAssign();
-    }
-};
-
-// The gameplay scene headless with mission 1 stored: the hero is put on the marker, the
-// mission's group comes on with its cut-scene camera in charge of the view, and when the shot
-// ends the view is the hero's camera again and the dialogue box holds the objective.
+// The gameplay scene headless with mission 1 stored: the hero is put a few steps from the marker
+// and runs into it, the mission's group comes on with its cut-scene camera in charge of the view,
+// and when the shot ends the view is the hero's camera again and the dialogue box holds the
+// objective.
 class MissionMarkerScenario : public EngineFixture {
 protected:
     void SetUp() override {
@@ -36,14 +27,16 @@ protected:
         ASSERT_TRUE(SceneManager::LoadNow("Level1"));
         hero = GameObject::FindWithTag("Player");
         ASSERT_NE(hero, nullptr);
-        hero->AddComponent<MarkerContact>();
         director = UIManager::_instance.get();
         ASSERT_NE(director, nullptr);
     }
-    // Through the body: the hero's root motion moves his body from where the body is.
-    void PlaceHeroAt(const Vector3& point) {
-        hero->GetComponent<Rigidbody>()->SetPosition(point);
-        hero->transform()->SetPosition(point);
+    // Runs the script's due actions before each frame, its times counted from `start`.
+    void Play(InputScript& script, double start, double seconds) {
+        const int frames = static_cast<int>(std::lround(seconds / clock.frameTime));
+        for (int i = 0; i < frames; ++i) {
+            script.ApplyDue(Time::unscaledTimeAsDouble() - start);
+            RunFrames(1);
+        }
     }
 
     GameObject* hero = nullptr;
@@ -61,8 +54,22 @@ TEST_F(MissionMarkerScenario, ReachingTheMarkerStartsTheMissionAndItsCutscene) {
     GameObject* marker = GameObject::FindWithTag("LevelAssign");
     ASSERT_NE(marker, nullptr);
 
-    PlaceHeroAt(marker->transform()->position());
-    RunSeconds(0.5);
+    // Five metres short of the marker, facing it; the stick goes forward and back to rest.
+    const Vector3 site = marker->transform()->position();
+    ASSERT_EQ(site, Vector3(26, 1, 26));
+    InputScript walk = InputScript::Parse(R"([{"t": 0, "place": "Hero", "at": [26, 0.2, 21]},
+                                              {"t": 0.3, "axis": "Vertical", "value": 1},
+                                              {"t": 1.5, "axis": "Vertical", "value": 0}])",
+                                          "walk.json");
+    const double start = Time::unscaledTimeAsDouble();
+    bool taken = false;
+    for (int i = 0; i < 100 && !taken; ++i) {
+        Play(walk, start, 0.02);
+        taken = group->activeSelf();
+    }
+    ASSERT_TRUE(taken) << "the hero ran into the marker";
+    EXPECT_GT(hero->transform()->position().z, 21.5f) << "he got there on foot";
+    Play(walk, start, 1.0);
     EXPECT_TRUE(group->activeSelf());
     EXPECT_EQ(GameObject::FindWithTag("LevelAssign"), nullptr) << "the marker is used up";
     ASSERT_NE(Camera::current(), heroView);

@@ -18,11 +18,14 @@
 #include "platform/core/Prefab.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -143,10 +146,12 @@ LyingProps AddRescueTargets(std::array<MissionContent, 10>& missions) {
         return target;
     };
     prop("GirleChair", "GirleChair", missions[1].group, Level1Missions::Site(1) + Vector3(0, 1, 0));
-    // The hero picks them up by walking into them, so they are solid.
+    // The hero picks them up by bumping into them, so they are solid; and they are kept out of his
+    // casts, whose wall sweep would stop him just short of touching them.
     const auto solidProp = [&](int i) {
         GameObject* target = prop("Bag", "Bag", missions[static_cast<size_t>(i)].group,
                                   Level1Missions::Site(i) + Vector3(0, 0.5f, 0));
+        target->layer = LayerMask::IgnoreRaycast;
         target->GetComponent<BoxCollider>()->SetIsTrigger(false);
         return target;
     };
@@ -227,6 +232,15 @@ void GiveCarriedProps(HeroCtrl& hero, const LyingProps& lying) {
     hero.pures = {lying.purse, held("PurseHand")};
 }
 
+// The black cover the hero shows while the chase hands over to its fighters.
+GameObject* FadeCover(GameObject* canvas) {
+    GameObject* fade = GameObject::Create("FadeImage", canvas);
+    fade->AddComponent<RectTransform>()->Stretch();
+    fade->AddComponent<Image>()->color = Color::black();
+    fade->SetActive(false);
+    return fade;
+}
+
 void AddSpawnPoints(UIManager& d) {
     const Vector3 points[4] = {{-78, 0, -78}, {78, 0, -78}, {-78, 0, 78}, {78, 0, 78}};
     for (int i = 0; i < 4; ++i) {
@@ -278,6 +292,7 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
         hero->youlose = out.panels.youlose;
         hero->GunBox = out.panels.gunbox;
         GiveCarriedProps(*hero, lying);
+        hero->FadeImage = FadeCover(out.panels.canvas);
     }
     return out;
 }

@@ -1,0 +1,126 @@
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+
+#include "EngineFixture.h"
+#include "app/LaunchOptions.h"
+#include "app/RunSession.h"
+#include "content/ContentScenes.h"
+#include "content/level1/CityDistrict.h"
+#include "content/level1/Level1Scene.h"
+#include "hero/HeroCtrl.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HumanoidSkeleton.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RunOutcome.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+// Hits the hero as an enemy gunman's bullets do, 5 points every tenth of a second.
+class UnderFire : public Behaviour {
+public:
+    void Update() override {
+        sinceShot_ += Time::deltaTime();
+        if (sinceShot_ < 0.1f || !HeroCtrl::_instance) return;
+        sinceShot_ = 0;
+        HeroCtrl::_instance->Health(5);
+    }
+
+private:
+    float sinceShot_ = 0;
+};
+
+constexpr const char* AmbushScene = "Level1Ambush";
+
+void RegisterAmbush() {
+    SceneManager::Register(AmbushScene, 20, [](Scene& scene) {
+        Level1Scene::Build(scene);
+        GameObject::Create("Gunman")->AddComponent<UnderFire>();
+    });
+}
+
+std::string ReadAll(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
+// The gameplay scene with the hero under fire: his health runs out and the run is lost.
+class MissionLoseScenario : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        PlayerPrefs::DeleteAll();
+        ContentScenes::RegisterAll();
+        RegisterAmbush();
+    }
+};
+} // namespace
+
+// Twenty hits empty the bar at 2 s; the hero dies on the street, and 2 s later the game stops
+// under the lose panel.
+TEST_F(MissionLoseScenario, DrainedHealthEndsOnThePausedLosePanel) {
+    ASSERT_TRUE(SceneManager::LoadNow(AmbushScene));
+    HeroCtrl* hero = HeroCtrl::_instance.get();
+    ASSERT_NE(hero, nullptr);
+    GameObject* losePanel = hero->youlose.get();
+    ASSERT_NE(losePanel, nullptr);
+
+    double diedAt = -1;
+    for (int frame = 0; frame < 200 && diedAt < 0; ++frame) {
+        RunFrames(1);
+        if (Debug::Logged("PlayerDie")) diedAt = Time::timeAsDouble();
+    }
+    ASSERT_GT(diedAt, 0) << "the hero never died";
+    EXPECT_NEAR(diedAt, 2.0, 0.1);
+    EXPECT_EQ(hero->CurrentHealth, 0);
+    auto* anim = hero->GetComponent<Animator>();
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Death From The Back"));
+
+    RunSeconds(1.9);
+    EXPECT_FALSE(losePanel->activeSelf());
+    EXPECT_EQ(RunOutcome::Get(), "none");
+    RunSeconds(0.2);
+    EXPECT_TRUE(losePanel->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(RunOutcome::Get(), "lost");
+
+    // The figure lies on the street, not in it nor above it.
+    const float hips = hero->GetComponent<HumanoidSkeleton>()->hips()->position().y;
+    EXPECT_GT(hips, CityDistrict::kSidewalkHeight - 0.1f);
+    EXPECT_LT(hips, CityDistrict::kSidewalkHeight + 0.5f);
+}
+
+// The same as a headless run: its summary reports the loss and the pause.
+TEST_F(MissionLoseScenario, HeadlessRunSummaryReportsTheLoss) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("webcity-lose-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    LaunchOptions options;
+    options.scene = AmbushScene;
+    options.headless = true;
+    options.seconds = 5;
+    options.dataDir = data.string();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_EQ(RunSession::RunHeadless(options, out, err), 0) << ReadAll(err);
+    const std::string text = ReadAll(out);
+    ReadAll(err);
+    std::filesystem::remove_all(data);
+
+    const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    const nlohmann::json summary = nlohmann::json::parse(last).at("summary");
+    EXPECT_EQ(summary.at("outcome"), "lost");
+    EXPECT_EQ(summary.at("timeScale"), 0);
+    EXPECT_EQ(summary.at("scene"), AmbushScene);
+}
