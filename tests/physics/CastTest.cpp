@@ -19,6 +19,8 @@ protected:
         Box("Trigger", {0, 0, 2}, {1, 1, 1})->GetComponent<Collider>()->SetIsTrigger(true);
         Box("Hidden", {0, 0, 3}, {1, 1, 1})->layer = LayerMask::Ragdoll;
         Floor("Floor", -2, 50);
+        // The layer was set after the collider joined the world: the next sync reads it.
+        Physics::SyncTransforms();
     }
     static constexpr int kNoRagdoll = ~(1 << LayerMask::Ragdoll);
 };

@@ -62,6 +62,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 btTransform Collider::bulletPose() const {
     if (object_) return object_->getWorldTransform();
+    if (childIndex_ < 0) return body_->bulletBody()->getWorldTransform();
     const auto* compound = static_cast<const btCompoundShape*>(body_->bulletBody()->getCollisionShape());
     return body_->bulletBody()->getWorldTransform() * compound->getChildTransform(childIndex_);
 }

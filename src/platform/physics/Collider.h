@@ -81,4 +81,6 @@ private:
     uint64_t syncedStamp_ = 0;
     int childIndex_ = -1;
     uint64_t serial_ = 0;
+    // A static collider that has moved is queried with the moving ones from then on.
+    bool moves_ = false;
 };

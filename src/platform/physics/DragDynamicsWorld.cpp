@@ -16,3 +16,11 @@ void DragDynamicsWorld::integrateTransforms(btScalar timeStep) {
     }
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
+
+void DragDynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* obj = m_collisionObjects[i];
+        if (obj->getUserIndex() == LayerFilter::Foreign && (m_forceUpdateAllAabbs || obj->isActive()))
+            updateSingleAabb(obj);
+    }
+}

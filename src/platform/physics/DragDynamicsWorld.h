@@ -7,6 +7,10 @@ class DragDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // The physics world refreshes the boxes of its own objects as it moves them; Bullet's pass
+    // is left with the objects it does not know.
+    void updateAabbs() override;
+
 protected:
     void integrateTransforms(btScalar timeStep) override;
 };

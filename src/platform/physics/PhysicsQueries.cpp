@@ -5,11 +5,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/core/GameObject.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConvexSweep.h"
-#include "platform/physics/LayerFilter.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsDebugDraw.h"
@@ -24,8 +22,8 @@ constexpr float kFar = 1e6f;
 struct Filter {
     int mask;
     bool triggers;
-    bool Accepts(const Collider& c) const {
-        return LayerMask::Contains(mask, c.gameObject()->layer) && (triggers || !c.isTrigger());
+    bool Accepts(const QueryTree::Item& it) const {
+        return LayerMask::Contains(mask, it.layer) && (triggers || !it.trigger);
     }
 };
 
@@ -45,46 +43,12 @@ bool CastLength(const Vector3& direction, float maxDistance, btVector3& dir, flo
     return true;
 }
 
-// Visits every collider (compound children one by one) whose object's box the query reaches.
-template <class Visit> void VisitObject(const btCollisionObject* obj, Visit& visit) {
-    if (obj->getUserIndex() == LayerFilter::ColliderObject) {
-        auto* c = static_cast<Collider*>(obj->getUserPointer());
-        visit(*c, *c->bulletShape(), obj->getWorldTransform());
-    } else if (obj->getUserIndex() == LayerFilter::BodyObject) {
-        const auto* compound = static_cast<const btCompoundShape*>(obj->getCollisionShape());
-        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-            auto* c = static_cast<Collider*>(compound->getChildShape(i)->getUserPointer());
-            visit(*c, *compound->getChildShape(i), obj->getWorldTransform() * compound->getChildTransform(i));
-        }
-    }
-}
-
-template <class Visit> struct RayVisitor : btBroadphaseRayCallback {
-    Visit& visit;
-    RayVisitor(const btVector3& from, const btVector3& to, Visit& v) : visit(v) {
-        btVector3 d = to - from;
-        const btScalar len = d.length();
-        d /= len;
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = len;
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        VisitObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), visit);
-        return true;
-    }
-};
-
-// The broadphase sees a slightly longer ray, so that boxes ending exactly where the cast ends are
-// still handed to the exact test.
+// Walks both query trees along the ray; see QueryTree::Ray.
 template <class Visit>
-void TraceRay(PhysicsWorld& world, const btVector3& from, const btVector3& dir, btScalar length,
-              const btVector3& aabbMin, const btVector3& aabbMax, Visit& visit) {
-    const btVector3 to = from + dir * (length + 0.01f + 1e-5f * length);
-    RayVisitor<Visit> cb(from, to, visit);
-    world.dynamicsWorld().getBroadphase()->rayTest(from, to, cb, aabbMin, aabbMax);
+void WalkRay(PhysicsWorld& world, const btVector3& from, const btVector3& dir, const btVector3& growMin,
+             const btVector3& growMax, const btScalar& limit, Visit& visit) {
+    world.staticTree().Ray(from, dir, growMin, growMax, limit, visit);
+    world.movingTree().Ray(from, dir, growMin, growMax, limit, visit);
 }
 
 RaycastHit MakeHit(Collider& c, const btVector3& point, const btVector3& normal, float distance) {
@@ -117,18 +81,18 @@ bool PhysicsQueries::Raycast(PhysicsWorld& world, const Vector3& origin, const V
     float best = length;
     Collider* bestCollider = nullptr;
     btVector3 bestNormal;
-    auto visit = [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
-        if (!filter.Accepts(c)) return;
+    auto visit = [&](const QueryTree::Item& it) {
+        if (!filter.Accepts(it)) return;
         btScalar t;
         btVector3 n;
-        if (ShapeMath::Ray(shape, pose, from, dir, best, t, n) && (t < best || !bestCollider)) {
+        if (ShapeMath::Ray(*it.shape, it.pose, from, dir, best, t, n) && (t < best || !bestCollider)) {
             best = t;
-            bestCollider = &c;
+            bestCollider = it.collider;
             bestNormal = n;
         }
     };
     const btVector3 zero(0, 0, 0);
-    TraceRay(world, from, dir, length, zero, zero, visit);
+    WalkRay(world, from, dir, zero, zero, best, visit);
     DrawCast(origin, direction, length, bestCollider != nullptr, best);
     if (!bestCollider) return false;
     hit = MakeHit(*bestCollider, from + dir * best, bestNormal, best);
@@ -144,15 +108,15 @@ void PhysicsQueries::RaycastAll(PhysicsWorld& world, const Vector3& origin, cons
     if (!CastLength(direction, maxDistance, dir, length)) return;
     const Filter filter = MakeFilter(layerMask, triggers);
     const btVector3 from = BulletConvert::ToBt(origin);
-    auto visit = [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
-        if (!filter.Accepts(c)) return;
+    auto visit = [&](const QueryTree::Item& it) {
+        if (!filter.Accepts(it)) return;
         btScalar t;
         btVector3 n;
-        if (ShapeMath::Ray(shape, pose, from, dir, length, t, n))
-            out.push_back(MakeHit(c, from + dir * t, n, t));
+        if (ShapeMath::Ray(*it.shape, it.pose, from, dir, length, t, n))
+            out.push_back(MakeHit(*it.collider, from + dir * t, n, t));
     };
     const btVector3 zero(0, 0, 0);
-    TraceRay(world, from, dir, length, zero, zero, visit);
+    WalkRay(world, from, dir, zero, zero, length, visit);
     std::sort(out.begin(), out.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
@@ -179,14 +143,15 @@ bool PhysicsQueries::CapsuleCast(PhysicsWorld& world, const Vector3& point1, con
     float best = length;
     Collider* bestCollider = nullptr;
     ConvexSweep::Hit bestHit;
-    auto visit = [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
-        if (!filter.Accepts(c)) return;
+    auto visit = [&](const QueryTree::Item& it) {
+        if (!filter.Accepts(it)) return;
         ConvexSweep::Hit h;
+        const Collider& c = *it.collider;
         const btCollisionObject* owner =
             c.bulletObject() ? c.bulletObject() : c.attachedBodyInWorld()->bulletBody();
-        if (sweep.Against(*owner, shape, pose, best, h) && (h.distance < best || !bestCollider)) {
+        if (sweep.Against(*owner, *it.shape, it.pose, best, h) && (h.distance < best || !bestCollider)) {
             best = h.distance;
-            bestCollider = &c;
+            bestCollider = it.collider;
             bestHit = h;
         }
     };
@@ -194,7 +159,7 @@ bool PhysicsQueries::CapsuleCast(PhysicsWorld& world, const Vector3& point1, con
     rotationOnly.setOrigin(btVector3(0, 0, 0));
     btVector3 aabbMin, aabbMax;
     cast.getAabb(rotationOnly, aabbMin, aabbMax);
-    TraceRay(world, start.getOrigin(), dir, length, aabbMin, aabbMax, visit);
+    WalkRay(world, start.getOrigin(), dir, aabbMin, aabbMax, best, visit);
     DrawCast(BulletConvert::FromBt(start.getOrigin()), direction, length, bestCollider != nullptr, best);
     if (!bestCollider) return false;
     hit = MakeHit(*bestCollider, bestHit.point, bestHit.normal, best);
@@ -208,20 +173,13 @@ bool PhysicsQueries::OverlapSphere(PhysicsWorld& world, const Vector3& center, f
     const Filter filter = MakeFilter(layerMask, triggers);
     const btVector3 c = BulletConvert::ToBt(center);
     bool any = false;
-    auto visit = [&](Collider& col, const btCollisionShape& shape, const btTransform& pose) {
-        if (!filter.Accepts(col) || !ShapeMath::SphereOverlaps(shape, pose, c, radius)) return;
+    auto visit = [&](const QueryTree::Item& it) {
+        if (!filter.Accepts(it) || !ShapeMath::SphereOverlaps(*it.shape, it.pose, c, radius)) return;
         any = true;
-        if (out && std::find(out->begin(), out->end(), &col) == out->end()) out->push_back(&col);
+        if (out) out->push_back(it.collider);
     };
-    struct AabbVisitor : btBroadphaseAabbCallback {
-        decltype(visit)& v;
-        explicit AabbVisitor(decltype(visit)& fn) : v(fn) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            VisitObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), v);
-            return true;
-        }
-    } cb(visit);
     const btVector3 ext(radius, radius, radius);
-    world.dynamicsWorld().getBroadphase()->aabbTest(c - ext, c + ext, cb);
+    world.staticTree().Box(c - ext, c + ext, visit);
+    world.movingTree().Box(c - ext, c + ext, visit);
     return any;
 }

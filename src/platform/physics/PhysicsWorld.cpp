@@ -39,6 +39,14 @@ Orphans& O() {
 
 const bool registered = StaticState::Register([] { O() = Orphans(); });
 
+// The active scene's world, looked up once per scene rather than on every query; a world clears
+// it as it goes.
+struct ActiveCache {
+    const Scene* scene = nullptr;
+    PhysicsWorld* world = nullptr;
+};
+ActiveCache activeCache;
+
 Vector3 Abs(const Vector3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -86,6 +94,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    if (activeCache.world == this) activeCache = {};
     // Whatever is still here belongs to objects that survive into the next scene; they leave
     // quietly and join the next world.
     contacts_.reset();
@@ -118,7 +127,10 @@ void PhysicsWorld::AdoptOrphans() {
 }
 
 PhysicsWorld& PhysicsWorld::Active() {
-    return SceneManager::GetActiveScene().Service<PhysicsWorld>();
+    Scene& scene = SceneManager::GetActiveScene();
+    if (activeCache.scene != &scene || !activeCache.world)
+        activeCache = {&scene, &scene.Service<PhysicsWorld>()};
+    return *activeCache.world;
 }
 
 void PhysicsWorld::StepActive() {
@@ -138,6 +150,7 @@ void PhysicsWorld::Step(float dt) {
     // One step of exactly dt: Bullet's own fixed-step accumulator stays out of it.
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
+    movingDirty_ = true;
 }
 
 void PhysicsWorld::SendContacts() {
@@ -171,7 +184,41 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     BuildCollider(c);
 }
 
+bool PhysicsWorld::InStaticTree(const Collider& c) const {
+    return c.object_ && !c.body_ && !c.moves_;
+}
+
+const QueryTree& PhysicsWorld::staticTree() {
+    if (staticDirty_) {
+        staticTree_.Clear();
+        for (Collider* c : standalone_)
+            if (InStaticTree(*c))
+                staticTree_.Add(*c, *c->shape_, c->object_->getWorldTransform(), c->builtLayer_,
+                                c->isTrigger_);
+        staticTree_.Build();
+        staticDirty_ = false;
+    }
+    return staticTree_;
+}
+
+const QueryTree& PhysicsWorld::movingTree() {
+    if (movingDirty_) {
+        movingTree_.Clear();
+        for (const Rigidbody* b : bodies_)
+            for (Collider* c : b->colliders_)
+                movingTree_.Add(*c, *c->shape_, c->bulletPose(), c->builtLayer_, c->isTrigger_);
+        for (Collider* c : standalone_)
+            if (!InStaticTree(*c))
+                movingTree_.Add(*c, *c->shape_, c->object_->getWorldTransform(), c->builtLayer_,
+                                c->isTrigger_);
+        movingTree_.Build();
+        movingDirty_ = false;
+    }
+    return movingTree_;
+}
+
 void PhysicsWorld::BuildCollider(Collider& c) {
+    CollidersChanged();
     const Transform* t = c.transform();
     c.builtScale_ = Abs(t->lossyScale());
     c.builtLayer_ = c.gameObject()->layer;
@@ -208,6 +255,7 @@ void PhysicsWorld::BuildCollider(Collider& c) {
 }
 
 void PhysicsWorld::UnbuildCollider(Collider& c) {
+    CollidersChanged();
     if (c.object_) {
         world_->removeCollisionObject(c.object_.get());
         standalone_.erase(std::remove(standalone_.begin(), standalone_.end(), &c), standalone_.end());
@@ -226,6 +274,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex)
     if (obj->getUserIndex() == LayerFilter::ColliderObject)
         return static_cast<Collider*>(obj->getUserPointer());
     if (obj->getUserIndex() != LayerFilter::BodyObject) return nullptr;
+    if (!obj->getCollisionShape()->isCompound())
+        return static_cast<Collider*>(obj->getCollisionShape()->getUserPointer());
     const auto* compound = static_cast<const btCompoundShape*>(obj->getCollisionShape());
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
     return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
@@ -299,6 +349,7 @@ void PhysicsWorld::ReinsertBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::RebuildCompound(Rigidbody& b) {
+    movingDirty_ = true;
     btCompoundShape& compound = *b.compound_;
     while (compound.getNumChildShapes() > 0)
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
@@ -318,14 +369,23 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
     b.comOffset_ =
         volume > 0 ? Quaternion::Inverse(rotation) * (weighted / volume - position) : Vector3::zero();
     const btTransform bodyPose = BodyPose(b, position, rotation);
-    const btTransform inverse = bodyPose.inverse();
-    for (size_t i = 0; i < b.colliders_.size(); ++i) {
-        Collider* c = b.colliders_[i];
-        compound.addChildShape(inverse * ColliderWorldPose(*c), c->shape_.get());
-        c->childIndex_ = static_cast<int>(i);
-        c->syncedStamp_ = Transform::changeClock();
-    }
     btRigidBody& body = *b.body_;
+    // One collider turned as the body is the body's shape itself; anything else is a compound.
+    if (b.colliders_.size() == 1 && b.colliders_[0]->transform()->rotation() == rotation) {
+        Collider* c = b.colliders_[0];
+        c->childIndex_ = -1;
+        c->syncedStamp_ = Transform::changeClock();
+        body.setCollisionShape(c->shape_.get());
+    } else {
+        const btTransform inverse = bodyPose.inverse();
+        for (size_t i = 0; i < b.colliders_.size(); ++i) {
+            Collider* c = b.colliders_[i];
+            compound.addChildShape(inverse * ColliderWorldPose(*c), c->shape_.get());
+            c->childIndex_ = static_cast<int>(i);
+            c->syncedStamp_ = Transform::changeClock();
+        }
+        body.setCollisionShape(&compound);
+    }
     body.setWorldTransform(bodyPose);
     body.setInterpolationWorldTransform(bodyPose);
     LayerFilter::SetLayers(body, layerBits);
@@ -365,6 +425,7 @@ void PhysicsWorld::SyncTransforms() {
         SyncBody(*b);
     for (Collider* c : standalone_)
         SyncStandalone(*c);
+    movingDirty_ = true;
 }
 
 void PhysicsWorld::SortBodies() {
@@ -398,13 +459,14 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
         b.writeKinematic_ = b.isKinematic_;
         b.hasMovePosition_ = b.hasMoveRotation_ = false;
         b.Wake();
+        world_->updateSingleAabb(&body);
     } else if (moved) {
         const btTransform pose = BodyPose(b, t->position(), t->rotation());
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         if (!b.isKinematic_) b.Wake();
+        world_->updateSingleAabb(&body);
     }
-    if (moved || b.isKinematic_) world_->updateSingleAabb(&body);
     SyncChildren(b);
     b.syncedStamp_ = Transform::changeClock();
     b.wasActive_ = body.isActive();
@@ -419,6 +481,11 @@ void PhysicsWorld::SyncChildren(Rigidbody& b) {
     for (Collider* c : b.colliders_) {
         const Transform* ct = c->transform();
         if (ct == t || ct->hierarchyChangeStamp(t) <= c->syncedStamp_) continue;
+        if (c->childIndex_ < 0) {
+            // The body's own shape moved within it: the centre of mass moves too.
+            RebuildCompound(b);
+            return;
+        }
         compound.updateChildTransform(c->childIndex_,
                                       b.body_->getWorldTransform().inverse() * ColliderWorldPose(*c), false);
         c->syncedStamp_ = Transform::changeClock();
@@ -440,6 +507,11 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
     world_->updateSingleAabb(c.object_.get());
     c.syncedStamp_ = Transform::changeClock();
+    if (!c.body_ && !c.moves_) {
+        c.moves_ = true;
+        staticDirty_ = true;
+    }
+    movingDirty_ = true;
 }
 
 void PhysicsWorld::WriteBack() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/SceneService.h"
+#include "platform/physics/QueryTree.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -54,6 +55,11 @@ public:
     void RefreshJoints();
     void GravityChanged();
     void LayerMatrixChanged();
+    // The query trees, brought up to date: colliders that stay put, and everything that moves.
+    const QueryTree& staticTree();
+    const QueryTree& movingTree();
+    // A body was placed outside a step.
+    void BodyMoved() { movingDirty_ = true; }
     // The collider a Bullet object and child index stand for (null when unknown).
     static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
 
@@ -70,6 +76,8 @@ private:
     void SortBodies();
     void RefreshJoint(Joint& j);
     void AdoptOrphans();
+    bool InStaticTree(const Collider& c) const;
+    void CollidersChanged() { staticDirty_ = movingDirty_ = true; }
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -85,4 +93,8 @@ private:
     std::vector<Joint*> joints_;
     std::vector<Collider*> rebuildScratch_;
     bool bodiesSorted_ = true;
+    QueryTree staticTree_;
+    QueryTree movingTree_;
+    bool staticDirty_ = true;
+    bool movingDirty_ = true;
 };

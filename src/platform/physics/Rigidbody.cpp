@@ -78,8 +78,9 @@ void Rigidbody::ApplyMassProperties() {
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     } else {
         btVector3 inertia(0, 0, 0);
-        if (compound_->getNumChildShapes() > 0)
-            compound_->calculateLocalInertia(mass_, inertia);
+        btCollisionShape* shape = body.getCollisionShape();
+        if (shape != compound_.get() || compound_->getNumChildShapes() > 0)
+            shape->calculateLocalInertia(mass_, inertia);
         else
             inertia = btVector3(1, 1, 1) * (0.1f * mass_);
         body.setMassProps(mass_, inertia);
@@ -183,6 +184,8 @@ void Rigidbody::SetPosition(const Vector3& p) {
     btTransform pose = BulletConvert::Pose(p + rot * comOffset_, rot);
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
+    world_->dynamicsWorld().updateSingleAabb(body_.get());
+    world_->BodyMoved();
     Wake();
 }
 
@@ -193,6 +196,8 @@ void Rigidbody::SetRotation(const Quaternion& q) {
     btTransform pose = BulletConvert::Pose(p + q * comOffset_, q);
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
+    world_->dynamicsWorld().updateSingleAabb(body_.get());
+    world_->BodyMoved();
     Wake();
 }
 

@@ -43,9 +43,9 @@ struct TriangleOverlap : btTriangleCallback {
 
 bool ShapeMath::Ray(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                     const btVector3& dir, btScalar maxT, btScalar& t, btVector3& normal) {
-    const btTransform inv = pose.inverse();
-    const btVector3 o = inv * from;
-    const btVector3 d = inv.getBasis() * dir;
+    const btTransform inverse = pose.inverse();
+    const btVector3 o = inverse * from;
+    const btVector3 d = inverse.getBasis() * dir;
     btVector3 n;
     bool hit = false;
     // A ray exactly as long as the way to a surface reaches it, whatever the rounding.

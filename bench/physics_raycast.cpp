@@ -1,0 +1,83 @@
+// 10,000 ray casts against a city-like static world: 2,000 building boxes of seeded sizes on a
+// grid of blocks, and a ground. The rays mix what the game casts: long camera shots, short car
+// sensors along the streets, and short ground probes straight down.
+#include <cmath>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/StaticState.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+constexpr int kBuildings = 2000;
+constexpr int kRays = 10000;
+constexpr float kBlock = 30;
+
+struct Ray {
+    Vector3 origin, direction;
+    float length;
+};
+
+void BuildCity() {
+    StaticState::ResetAll();
+    Random::InitState(7);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({2000, 1, 2000});
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(kBuildings))));
+    for (int i = 0; i < kBuildings; ++i) {
+        const float height = Random::Range(8.0f, 60.0f);
+        GameObject* b = GameObject::Create("Building");
+        b->transform()->SetPosition(
+            {(i % side) * kBlock - side * kBlock / 2, height / 2, (i / side) * kBlock - side * kBlock / 2});
+        b->AddComponent<BoxCollider>()->SetSize(
+            {Random::Range(12.0f, 20.0f), height, Random::Range(12.0f, 20.0f)});
+    }
+    // The scene has run a step, as it has by the time the game casts.
+    PhysicsWorld::Active().Step(0.02f);
+}
+
+std::vector<Ray> MakeRays() {
+    std::vector<Ray> rays;
+    rays.reserve(kRays);
+    const float half = 22 * kBlock;
+    for (int i = 0; i < kRays; ++i) {
+        const Vector3 at{Random::Range(-half, half), 1.5f, Random::Range(-half, half)};
+        const float yaw = Random::Range(0.0f, 360.0f) * Mathf::Deg2Rad;
+        const Vector3 flat{std::sin(yaw), 0, std::cos(yaw)};
+        switch (i % 3) {
+        case 0:
+            rays.push_back({at + Vector3(0, 2, 0), Vector3::Normalize(flat + Vector3(0, -0.05f, 0)), 2000});
+            break;
+        case 1:
+            rays.push_back({at, flat, 10});
+            break;
+        default:
+            rays.push_back({at + Vector3(0, 0.9f, 0), Vector3::down(), 1.5f});
+            break;
+        }
+    }
+    return rays;
+}
+} // namespace
+
+static void BM_10000RaycastsAgainst2000Buildings(benchmark::State& state) {
+    BuildCity();
+    const std::vector<Ray> rays = MakeRays();
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        RaycastHit hit;
+        for (const Ray& r : rays)
+            hits += Physics::Raycast(r.origin, r.direction, hit, r.length);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    StaticState::ResetAll();
+}
+BENCHMARK(BM_10000RaycastsAgainst2000Buildings)->Unit(benchmark::kMillisecond);

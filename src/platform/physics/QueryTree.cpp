@@ -1,0 +1,181 @@
+#include "platform/physics/QueryTree.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kLeafSize = 1;
+// An item this many times wider than the typical one is kept out of the tree.
+constexpr float kOversized = 8;
+
+btVector3 Lo(const QueryTree::Item& it) {
+    return {it.box.lo[0], it.box.lo[1], it.box.lo[2]};
+}
+btVector3 Hi(const QueryTree::Item& it) {
+    return {it.box.hi[0], it.box.hi[1], it.box.hi[2]};
+}
+float Width(const QueryTree::Item& it) {
+    return (Hi(it) - Lo(it)).length();
+}
+} // namespace
+
+void QueryTree::SetAsideOversized() {
+    if (items_.size() < 16) return;
+    widths_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        widths_[i] = Width(items_[i]);
+    auto mid = widths_.begin() + static_cast<long>(widths_.size() / 2);
+    std::nth_element(widths_.begin(), mid, widths_.end());
+    const float limit = *mid * kOversized;
+    auto keep =
+        std::partition(items_.begin(), items_.end(), [&](const Item& it) { return Width(it) <= limit; });
+    oversized_.assign(keep, items_.end());
+    items_.erase(keep, items_.end());
+}
+
+void QueryTree::Add(Collider& c, const btCollisionShape& shape, const btTransform& pose, int layer,
+                    bool trigger) {
+    Item item{};
+    btVector3 lo, hi;
+    shape.getAabb(pose, lo, hi);
+    for (int k = 0; k < 3; ++k) {
+        item.box.lo[k] = lo[k];
+        item.box.hi[k] = hi[k];
+    }
+    item.pose = pose;
+    item.shape = &shape;
+    item.collider = &c;
+    item.layer = layer;
+    item.trigger = trigger;
+    items_.push_back(item);
+}
+
+void QueryTree::Build() {
+    nodes_.clear();
+    SetAsideOversized();
+    if (items_.empty()) return;
+    centers_.resize(items_.size());
+    order_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        centers_[i] = (Lo(items_[i]) + Hi(items_[i])) * 0.5f;
+        order_[i] = static_cast<int>(i);
+    }
+    nodes_.reserve(items_.size() * 2);
+    BuildRange(0, static_cast<int>(items_.size()));
+    // Store the items in tree order: those that lie together sit together in memory.
+    sorted_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        sorted_[i] = items_[static_cast<size_t>(order_[i])];
+    items_.swap(sorted_);
+}
+
+float QueryTree::Area(const btVector3& lo, const btVector3& hi) {
+    const btVector3 d = hi - lo;
+    return d.x() * d.y() + d.y() * d.z() + d.z() * d.x();
+}
+
+int QueryTree::SplitPoint(int begin, int end, const btVector3& clo, const btVector3& chi) {
+    // Binned surface-area split: the cut that leaves the least box area times items on each side,
+    // so that a ray enters as few boxes as possible. Falls back to the median when centres coincide.
+    constexpr int kBins = 12;
+    struct Bin {
+        btVector3 lo{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT},
+            hi{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+        int count = 0;
+    };
+    float bestCost = BT_LARGE_FLOAT;
+    int bestAxis = -1, bestCut = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float extent = chi[axis] - clo[axis];
+        if (extent <= 1e-6f) continue;
+        Bin bins[kBins];
+        auto binOf = [&](int pos) {
+            const float c = centers_[static_cast<size_t>(order_[static_cast<size_t>(pos)])][axis];
+            return std::min(kBins - 1, static_cast<int>((c - clo[axis]) / extent * kBins));
+        };
+        for (int i = begin; i < end; ++i) {
+            Bin& b = bins[binOf(i)];
+            const Item& it = items_[static_cast<size_t>(order_[static_cast<size_t>(i)])];
+            b.lo.setMin(Lo(it));
+            b.hi.setMax(Hi(it));
+            ++b.count;
+        }
+        // Areas of everything left of each cut, then right of it.
+        float leftArea[kBins], rightArea[kBins];
+        int leftCount[kBins], rightCount[kBins];
+        Bin acc;
+        for (int i = 0; i < kBins; ++i) {
+            acc.lo.setMin(bins[i].lo);
+            acc.hi.setMax(bins[i].hi);
+            acc.count += bins[i].count;
+            leftArea[i] = acc.count ? Area(acc.lo, acc.hi) : 0;
+            leftCount[i] = acc.count;
+        }
+        acc = Bin();
+        for (int i = kBins - 1; i >= 0; --i) {
+            acc.lo.setMin(bins[i].lo);
+            acc.hi.setMax(bins[i].hi);
+            acc.count += bins[i].count;
+            rightArea[i] = acc.count ? Area(acc.lo, acc.hi) : 0;
+            rightCount[i] = acc.count;
+        }
+        for (int cut = 0; cut < kBins - 1; ++cut) {
+            if (leftCount[cut] == 0 || rightCount[cut + 1] == 0) continue;
+            const float cost = leftArea[cut] * leftCount[cut] + rightArea[cut + 1] * rightCount[cut + 1];
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestAxis = axis;
+                bestCut = cut;
+            }
+        }
+    }
+    if (bestAxis < 0) {
+        const int mid = (begin + end) / 2;
+        const int axis = (chi - clo).maxAxis();
+        std::nth_element(
+            order_.begin() + begin, order_.begin() + mid, order_.begin() + end, [&](int x, int y) {
+                return centers_[static_cast<size_t>(x)][axis] < centers_[static_cast<size_t>(y)][axis];
+            });
+        return mid;
+    }
+    const float extent = chi[bestAxis] - clo[bestAxis];
+    auto split = std::partition(order_.begin() + begin, order_.begin() + end, [&](int x) {
+        const float c = centers_[static_cast<size_t>(x)][bestAxis];
+        return std::min(kBins - 1, static_cast<int>((c - clo[bestAxis]) / extent * kBins)) <= bestCut;
+    });
+    return static_cast<int>(split - order_.begin());
+}
+
+int QueryTree::BuildRange(int begin, int end) {
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back({});
+    auto item = [&](int pos) -> const Item& {
+        return items_[static_cast<size_t>(order_[static_cast<size_t>(pos)])];
+    };
+    auto center = [&](int pos) -> const btVector3& {
+        return centers_[static_cast<size_t>(order_[static_cast<size_t>(pos)])];
+    };
+    btVector3 lo = Lo(item(begin)), hi = Hi(item(begin)), clo = center(begin), chi = clo;
+    for (int i = begin + 1; i < end; ++i) {
+        lo.setMin(Lo(item(i)));
+        hi.setMax(Hi(item(i)));
+        clo.setMin(center(i));
+        chi.setMax(center(i));
+    }
+    Node node{};
+    for (int k = 0; k < 3; ++k) {
+        node.lo[k] = lo[k];
+        node.hi[k] = hi[k];
+    }
+    if (end - begin <= kLeafSize) {
+        node.first = begin;
+        node.count = end - begin;
+        nodes_[static_cast<size_t>(index)] = node;
+        return index;
+    }
+    const int mid = SplitPoint(begin, end, clo, chi);
+    BuildRange(begin, mid);
+    node.first = BuildRange(mid, end);
+    node.count = 0;
+    nodes_[static_cast<size_t>(index)] = node;
+    return index;
+}

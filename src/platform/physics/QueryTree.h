@@ -1,0 +1,164 @@
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+class Collider;
+
+// A flat bounding-volume tree over the colliders for the queries: built top-down in one go and
+// stored in one array, each collider with what the exact tests read (shape, pose, layer), so that
+// a query touches little memory; walked nearest box first along rays, so that a cast stops as
+// soon as nothing closer can be found.
+class QueryTree {
+public:
+    // A box; in the tree an inner node's children are the next node and node `first`, and a leaf
+    // holds `count` items from `first`.
+    struct Node {
+        float lo[3], hi[3];
+        int32_t first;
+        int32_t count;
+    };
+    struct Item {
+        Node box;
+        btTransform pose;
+        const btCollisionShape* shape;
+        Collider* collider;
+        int layer;
+        bool trigger;
+    };
+
+    void Clear() {
+        items_.clear();
+        oversized_.clear();
+    }
+    void Add(Collider& c, const btCollisionShape& shape, const btTransform& pose, int layer, bool trigger);
+    void Build();
+    bool empty() const { return items_.empty() && oversized_.empty(); }
+
+    // Calls visit(item) for every collider whose box, grown by the swept shape's box
+    // (growMin <= 0 <= growMax), the ray from `from` along unit `dir` enters before `limit`;
+    // the visitor may shorten `limit`.
+    template <class Visit>
+    void Ray(const btVector3& from, const btVector3& dir, const btVector3& growMin, const btVector3& growMax,
+             const btScalar& limit, Visit&& visit) const;
+    // Calls visit(item) for every collider whose box overlaps [lo, hi].
+    template <class Visit> void Box(const btVector3& lo, const btVector3& hi, Visit&& visit) const;
+
+private:
+    int BuildRange(int begin, int end);
+    int SplitPoint(int begin, int end, const btVector3& centreLo, const btVector3& centreHi);
+    static float Area(const btVector3& lo, const btVector3& hi);
+    void SetAsideOversized();
+    // A ray with each box grown by the swept shape's box: the box's low side is met from
+    // from + growMax, its high side from from + growMin.
+    struct RayData {
+        float near[3], far[3], inv[3];
+    };
+    static bool Enter(const Node& n, const RayData& r, float limit, float& enter);
+
+    std::vector<Item> items_;
+    std::vector<Node> nodes_;
+    // Items far larger than the rest (a ground plate under the whole city) would widen every box
+    // above them in the tree; they are kept aside and tested one by one.
+    std::vector<Item> oversized_;
+    // Build scratch, kept to avoid allocating on every rebuild.
+    std::vector<btVector3> centers_;
+    std::vector<int> order_;
+    std::vector<float> widths_;
+    std::vector<Item> sorted_;
+};
+
+inline bool QueryTree::Enter(const Node& n, const RayData& r, float limit, float& enter) {
+    // Slabs without early exits: fewer mispredicted branches than the textbook loop.
+    const float ax = (n.lo[0] - r.near[0]) * r.inv[0], bx = (n.hi[0] - r.far[0]) * r.inv[0];
+    const float ay = (n.lo[1] - r.near[1]) * r.inv[1], by = (n.hi[1] - r.far[1]) * r.inv[1];
+    const float az = (n.lo[2] - r.near[2]) * r.inv[2], bz = (n.hi[2] - r.far[2]) * r.inv[2];
+    const float t0 = std::max(std::max(std::min(ax, bx), std::min(ay, by)), std::max(std::min(az, bz), 0.0f));
+    const float t1 =
+        std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), limit));
+    enter = t0;
+    return t0 <= t1;
+}
+
+template <class Visit>
+void QueryTree::Ray(const btVector3& from, const btVector3& dir, const btVector3& growMin,
+                    const btVector3& growMax, const btScalar& limit, Visit&& visit) const {
+    RayData r;
+    for (int i = 0; i < 3; ++i) {
+        r.near[i] = from[i] + growMax[i];
+        r.far[i] = from[i] + growMin[i];
+        // Large and finite, so that a ray along a slab gives no 0 * inf.
+        r.inv[i] = dir[i] == 0 ? float(BT_LARGE_FLOAT) : 1 / dir[i];
+    }
+    // Reach slightly past the limit: a box ending exactly where the cast ends is still tested.
+    auto reach = [&] { return limit + 0.01f + 1e-5f * limit; };
+    struct Entry {
+        int node;
+        float enter;
+    };
+    float t;
+    for (const Item& it : oversized_)
+        if (Enter(it.box, r, reach(), t)) visit(it);
+    if (nodes_.empty()) return;
+    std::array<Entry, 96> stack;
+    int top = 0;
+    if (Enter(nodes_[0], r, reach(), t)) stack[top++] = {0, t};
+    while (top > 0) {
+        const Entry e = stack[--top];
+        if (e.enter > reach()) continue;
+        const Node& n = nodes_[static_cast<size_t>(e.node)];
+        if (n.count > 0) {
+            for (int i = 0; i < n.count; ++i)
+                visit(items_[static_cast<size_t>(n.first + i)]);
+            continue;
+        }
+        float tl = 0, tr = 0;
+        const float far = reach();
+        const bool hitL = Enter(nodes_[static_cast<size_t>(e.node + 1)], r, far, tl);
+        const bool hitR = Enter(nodes_[static_cast<size_t>(n.first)], r, far, tr);
+        // The nearer child goes on top.
+        if (hitL && hitR) {
+            if (tl < tr) {
+                stack[top++] = {n.first, tr};
+                stack[top++] = {e.node + 1, tl};
+            } else {
+                stack[top++] = {e.node + 1, tl};
+                stack[top++] = {n.first, tr};
+            }
+        } else if (hitL) {
+            stack[top++] = {e.node + 1, tl};
+        } else if (hitR) {
+            stack[top++] = {n.first, tr};
+        }
+    }
+}
+
+template <class Visit> void QueryTree::Box(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
+    auto overlaps = [&](const Node& n) {
+        bool o = true;
+        for (int i = 0; i < 3; ++i)
+            o &= n.lo[i] <= hi[i] && n.hi[i] >= lo[i];
+        return o;
+    };
+    for (const Item& it : oversized_)
+        if (overlaps(it.box)) visit(it);
+    if (nodes_.empty()) return;
+    std::array<int, 96> stack;
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& n = nodes_[static_cast<size_t>(stack[--top])];
+        const int index = static_cast<int>(&n - nodes_.data());
+        if (!overlaps(n)) continue;
+        if (n.count > 0) {
+            for (int i = 0; i < n.count; ++i)
+                visit(items_[static_cast<size_t>(n.first + i)]);
+            continue;
+        }
+        stack[top++] = n.first;
+        stack[top++] = index + 1;
+    }
+}
