@@ -256,3 +256,29 @@ TEST_F(BodyTest, BodiesSurviveASceneLoadWithTheirObjects) {
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({2 * kDt, 20, 0}, Vector3::down(), hit));
 }
+
+TEST_F(BodyTest, MovedCollidersAreFoundWhereTheyAreAfterTheStep) {
+    GameObject* wall = Box("Wall", {0, 0, 5}, {4, 4, 1});
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->SetPosition({10, 0, 0});
+    Body(car, false)->SetIsKinematic(true);
+    GameObject* door = Box("Door", {10, 0, 5}, {1, 2, 0.2f}, car);
+    GameObject* sensor = Box("Sensor", {10, 0, 8}, {1, 1, 1}, car);
+    sensor->GetComponent<Collider>()->SetIsTrigger(true);
+    RunFrames(1);
+    wall->transform()->SetPosition({0, 0, 7});
+    door->transform()->SetLocalPosition({0, 0, 3});
+    wall->transform()->SetLocalScale({1, 1, 2});
+    car->transform()->SetPosition({10, 0, 1});
+    RunFrames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6, 1e-4f) << "moved to 7 and made two deep";
+    ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, hit, Mathf::Infinity, Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject(), door);
+    EXPECT_NEAR(hit.distance, 4 - 0.1f, 1e-4f) << "the door moved within the car, the car moved on";
+    EXPECT_EQ(hit.rigidbody, car->GetComponent<Rigidbody>());
+    EXPECT_NEAR(sensor->GetComponent<Collider>()->bounds().center.z, 9, 1e-4f);
+    EXPECT_NEAR(wall->GetComponent<Collider>()->bounds().size().z, 2, 1e-4f);
+}

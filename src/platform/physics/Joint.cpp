@@ -7,6 +7,8 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 
+Joint::Joint() = default;
+
 Joint::~Joint() {
     if (world_) world_->RemoveJoint(*this);
 }

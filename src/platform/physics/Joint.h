@@ -15,6 +15,7 @@ class btRigidBody;
 // unless enableCollision is set.
 class Joint : public Component {
 public:
+    Joint();
     ~Joint() override;
 
     Ref<Rigidbody> connectedBody;

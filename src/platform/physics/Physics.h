@@ -11,6 +11,9 @@ class Collider;
 // Scene-wide physics settings and queries against the active scene's world. Settings are
 // class-wide: they survive scene loads. Queries report the nearest hit; a cast that starts inside
 // a collider does not report that collider; a negative or NaN length casts nothing.
+// Queries see the world as the last step (or SyncTransforms) left it: colliders and bodies
+// added, enabled or changed through their own setters count at once, while objects moved by
+// their transforms, and layer changes, are picked up by the next step.
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
@@ -62,7 +65,7 @@ public:
     // Mask of the layers that `layer` collides with.
     static int CollisionMaskOf(int layer);
 
-    // Pushes transforms moved since the last step into the world (queries do this themselves).
+    // Pushes transforms moved (and layers changed) since the last step into the world now.
     static void SyncTransforms();
 
     static void Reset();

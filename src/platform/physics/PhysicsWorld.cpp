@@ -423,8 +423,13 @@ void PhysicsWorld::SyncTransforms() {
     if (!bodiesSorted_) SortBodies();
     for (Rigidbody* b : bodies_)
         SyncBody(*b);
+    // A rescaled collider gets a new shape; that changes the list, so it waits for the loop's end.
+    rebuildScratch_.clear();
     for (Collider* c : standalone_)
-        SyncStandalone(*c);
+        if (!SyncStandalone(*c)) rebuildScratch_.push_back(c);
+    const std::vector<Collider*> rescaled = rebuildScratch_;
+    for (Collider* c : rescaled)
+        RebuildCollider(*c);
     movingDirty_ = true;
 }
 
@@ -496,13 +501,10 @@ void PhysicsWorld::SyncChildren(Rigidbody& b) {
     world_->updateSingleAabb(b.body_.get());
 }
 
-void PhysicsWorld::SyncStandalone(Collider& c) {
+bool PhysicsWorld::SyncStandalone(Collider& c) {
     const Transform* t = c.transform();
-    if (t->hierarchyChangeStamp() <= c.syncedStamp_) return;
-    if (!SameScale(Abs(t->lossyScale()), c.builtScale_)) {
-        RebuildCollider(c);
-        return;
-    }
+    if (t->hierarchyChangeStamp() <= c.syncedStamp_) return true;
+    if (!SameScale(Abs(t->lossyScale()), c.builtScale_)) return false;
     c.object_->setWorldTransform(ColliderWorldPose(c));
     c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
     world_->updateSingleAabb(c.object_.get());
@@ -512,6 +514,7 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
         staticDirty_ = true;
     }
     movingDirty_ = true;
+    return true;
 }
 
 void PhysicsWorld::WriteBack() {

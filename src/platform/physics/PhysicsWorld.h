@@ -70,7 +70,8 @@ private:
     void RebuildCompound(Rigidbody& b);
     void SyncBody(Rigidbody& b);
     void SyncChildren(Rigidbody& b);
-    void SyncStandalone(Collider& c);
+    // False when the collider was rescaled and needs a new shape.
+    bool SyncStandalone(Collider& c);
     bool NeedsRebuild(const Collider& c) const;
     void WriteBack();
     void SortBodies();
