@@ -1,6 +1,7 @@
 #include "ContactLog.h"
 #include "PhysicsFixture.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/LayerMask.h"
 
 namespace {
@@ -111,6 +112,27 @@ TEST_F(TriggerTest, DestroyingAnObjectEndsItsPairs) {
     Object::Destroy(zone);
     RunFrames(1);
     EXPECT_EQ(otherLog->lines, (Lines{"enter Zone", "exit Zone"}));
+}
+
+TEST_F(TriggerTest, RemovingTheOnlyBodyEndsThePair) {
+    MoveBall({0, 0, 0});
+    Object::Destroy(ball->GetComponent<Rigidbody>());
+    RunFrames(2);
+    EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball"}));
+}
+
+TEST_F(TriggerTest, AnUnloadedSceneSendsNothing) {
+    SceneManager::Register("Next", 0, [](Scene&) {});
+    GameObject::DontDestroyOnLoad(zone);
+    MoveBall({0, 0, 0});
+    ASSERT_TRUE(SceneManager::LoadNow("Next"));
+    RunFrames(3);
+    EXPECT_EQ(zoneLog->lines, Lines{"enter Ball"}) << "the ball left with its scene, unannounced";
+    // The zone works on in the next scene.
+    GameObject* other = Sphere("Other", {0, 0, 0}, 0.5f);
+    Body(other, false)->SetIsKinematic(true);
+    RunFrames(2);
+    EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "enter Other"}));
 }
 
 TEST_F(TriggerTest, AHandlerMayDisableTheOtherSide) {
