@@ -3,7 +3,8 @@
 #include "platform/core/Vector3.h"
 
 // A cut-scene camera's move: glides from `from` to `to` over `duration` seconds of game time after
-// it comes on, always looking at `focus`, then holds.
+// it comes on, always looking at `focus`, then holds. Where a building stands between the focus and
+// the wanted spot, the camera waits in front of it instead of showing its inside.
 class MissionShot : public Behaviour {
 public:
     Vector3 from;
@@ -15,5 +16,6 @@ public:
     void Update() override;
 
 private:
+    void PlaceAt(const Vector3& wanted);
     float elapsed_ = 0;
 };
