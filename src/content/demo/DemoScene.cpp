@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/UiParts.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneManager.h"
@@ -93,40 +94,23 @@ void BuildCameraAndLight() {
     RenderSettings::fogColor = camera->backgroundColor;
 }
 
-GameObject* UiElement(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<RectTransform>()->Place(anchor, position, size);
-    return g;
-}
-
-Text* Label(const char* name, GameObject* parent, const std::string& text, int size) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<RectTransform>()->Stretch(6);
-    Text* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = Color::white();
-    t->alignment = Text::Anchor::MiddleCenter;
-    return t;
-}
-
 void BuildPanel() {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     OnScreenControls::Build(canvas);
-    GameObject* panel = UiElement("Panel", canvas, {0, 1}, {20, -20}, {300, 190});
+    GameObject* panel = UiParts::Element("Panel", canvas, {0, 1}, {20, -20}, {300, 190});
     panel->GetComponent<RectTransform>()->pivot = {0, 1};
     panel->AddComponent<Image>()->color = Color{0.08f, 0.10f, 0.16f, 0.85f};
 
-    GameObject* title = UiElement("Title", panel, {0.5f, 1}, {0, -25}, {280, 36});
-    Text* caption = Label("Caption", title, "webcity demo", 22);
+    GameObject* title = UiParts::Element("Title", panel, {0.5f, 1}, {0, -25}, {280, 36});
+    Text* caption = UiParts::Label("Caption", title, "webcity demo", 22, Text::Anchor::MiddleCenter, 6);
 
-    GameObject* button = UiElement("Button", panel, {0.5f, 1}, {0, -75}, {220, 44});
+    GameObject* button = UiParts::Element("Button", panel, {0.5f, 1}, {0, -75}, {220, 44});
     button->AddComponent<Image>()->color = Color{0.16f, 0.55f, 0.30f, 1};
     Button* press = button->AddComponent<Button>();
-    Label("Label", button, "Press", 20);
+    UiParts::Label("Label", button, "Press", 20, Text::Anchor::MiddleCenter, 6);
 
-    GameObject* slider = UiElement("Slider", panel, {0.5f, 1}, {0, -130}, {240, 20});
+    GameObject* slider = UiParts::Element("Slider", panel, {0.5f, 1}, {0, -130}, {240, 20});
     slider->AddComponent<Image>()->color = Color{0.25f, 0.27f, 0.33f, 1};
     GameObject* fill = GameObject::Create("Fill", slider);
     RectTransform* fillRect = fill->AddComponent<RectTransform>();
@@ -136,8 +120,8 @@ void BuildPanel() {
     s->fillRect = fillRect;
     s->SetValueWithoutNotify(0.5f);
 
-    GameObject* readout = UiElement("Readout", panel, {0.5f, 1}, {0, -168}, {280, 30});
-    Text* value = Label("Value", readout, "slider 0.50", 16);
+    GameObject* readout = UiParts::Element("Readout", panel, {0.5f, 1}, {0, -168}, {280, 30});
+    Text* value = UiParts::Label("Value", readout, "slider 0.50", 16, Text::Anchor::MiddleCenter, 6);
     press->onClick.AddListener([caption = Ref<Text>(caption), count = 0]() mutable {
         if (caption) caption->text = "pressed " + std::to_string(++count);
     });

@@ -1,5 +1,6 @@
 #include "content/level1/HeroHud.h"
 
+#include "content/UiParts.h"
 #include "hero/HeroCtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -14,15 +15,9 @@
 #include "platform/ui/Text.h"
 
 namespace {
-GameObject* Element(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<RectTransform>()->Place(anchor, position, size);
-    return g;
-}
-
 // A bar: a dark frame with the filled image inside it, filling from the left.
 Image* Bar(const char* frameName, const char* name, GameObject* parent, Vector2 position, const Color& fill) {
-    GameObject* frame = Element(frameName, parent, {0, 1}, position, {260, 22});
+    GameObject* frame = UiParts::Element(frameName, parent, {0, 1}, position, {260, 22});
     frame->GetComponent<RectTransform>()->pivot = {0, 1};
     auto* back = frame->AddComponent<Image>();
     back->color = Color{0.05f, 0.05f, 0.08f, 0.75f};
@@ -39,7 +34,7 @@ Image* Bar(const char* frameName, const char* name, GameObject* parent, Vector2 
 
 Button* RoundButton(const char* name, GameObject* parent, Vector2 position, const char* label,
                     const Color& color) {
-    GameObject* g = Element(name, parent, {1, 0}, position, {110, 110});
+    GameObject* g = UiParts::Element(name, parent, {1, 0}, position, {110, 110});
     auto* disc = g->AddComponent<Image>();
     disc->sprite = OnScreenControls::Disc();
     disc->color = color;

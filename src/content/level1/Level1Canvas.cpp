@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/UiParts.h"
 #include "missions/Ok.h"
 #include "missions/UIManager.h"
 #include "missions/YouloseAd.h"
@@ -21,43 +22,23 @@ const Color PanelColor{0.06f, 0.08f, 0.12f, 0.88f};
 const Color ButtonColor{0.92f, 0.76f, 0.18f, 1};
 const Color BarBack{0.1f, 0.1f, 0.1f, 0.7f};
 
-GameObject* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<RectTransform>()->Place(anchor, position, size);
-    return go;
-}
-
-Text* Label(const std::string& name, GameObject* parent, const std::string& value, int fontSize,
-            Text::Anchor alignment = Text::Anchor::MiddleCenter) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<RectTransform>()->Stretch(8);
-    Text* text = go->AddComponent<Text>();
-    text->text = value;
-    text->fontSize = fontSize;
-    text->alignment = alignment;
-    return text;
-}
-
 // A full panel in the middle of the screen with a title; starts hidden.
 GameObject* Panel(const std::string& name, GameObject* canvas, const std::string& title, Vector2 size) {
-    GameObject* panel = Element(name, canvas, {0.5f, 0.5f}, {0, 0}, size);
+    GameObject* panel = UiParts::Element(name, canvas, {0.5f, 0.5f}, {0, 0}, size);
     panel->AddComponent<Image>()->color = PanelColor;
-    GameObject* heading = Element("Title", panel, {0.5f, 1}, {0, -20}, {size.x - 40, 70});
-    Label("Label", heading, title, 40);
+    GameObject* heading = UiParts::Element("Title", panel, {0.5f, 1}, {0, -20}, {size.x - 40, 70});
+    UiParts::Label("Label", heading, title, 40);
     panel->SetActive(false);
     return panel;
 }
 
 GameObject* ButtonTo(const std::string& name, GameObject* parent, const std::string& caption, Vector2 anchor,
                      Vector2 position, const Ref<GameObject>& target, const std::string& operation) {
-    GameObject* go = Element(name, parent, anchor, position, {220, 64});
-    go->AddComponent<Image>()->color = ButtonColor;
-    go->AddComponent<Button>()->onClick.AddListener([target, operation] {
-        if (target) target->SendEvent(operation);
-    });
-    Label("Label", go, caption, 26)->color = Color::black();
-    return go;
+    return UiParts::ButtonWith(name, parent, caption, anchor, position, {220, 64}, ButtonColor,
+                               [target, operation] {
+                                   if (target) target->SendEvent(operation);
+                               })
+        ->gameObject();
 }
 
 // A five-pointed star on a transparent square.
@@ -79,11 +60,11 @@ std::shared_ptr<const Sprite> StarSprite() {
 
 void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas::Panels& out) {
     // Below the hero's health and stamina bars.
-    GameObject* score = Element("ScoreBox", canvas, {0, 1}, {24, -84}, {300, 44});
-    out.ScoreText = Label("ScoreText", score, "0", 32, Text::Anchor::MiddleLeft);
+    GameObject* score = UiParts::Element("ScoreBox", canvas, {0, 1}, {24, -84}, {300, 44});
+    out.ScoreText = UiParts::Label("ScoreText", score, "0", 32, Text::Anchor::MiddleLeft);
 
-    GameObject* wanted = Element("Wanted", canvas, {1, 1}, {-20, -20}, {300, 90});
-    GameObject* barBack = Element("enemyimageBack", wanted, {0.5f, 0}, {0, 0}, {300, 18});
+    GameObject* wanted = UiParts::Element("Wanted", canvas, {1, 1}, {-20, -20}, {300, 90});
+    GameObject* barBack = UiParts::Element("enemyimageBack", wanted, {0.5f, 0}, {0, 0}, {300, 18});
     barBack->AddComponent<Image>()->color = BarBack;
     GameObject* bar = GameObject::Create("enemyimage", barBack);
     bar->AddComponent<RectTransform>()->Stretch(2);
@@ -92,8 +73,8 @@ void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas:
     out.enemyimage->type = Image::Type::Filled;
     out.enemyimage->SetFillAmount(0);
     for (int i = 0; i < 5; ++i) {
-        GameObject* star = Element("stars" + std::to_string(i), wanted, {0, 1},
-                                   {static_cast<float>(i) * 60 + 4, 0}, {52, 52});
+        GameObject* star = UiParts::Element("stars" + std::to_string(i), wanted, {0, 1},
+                                            {static_cast<float>(i) * 60 + 4, 0}, {52, 52});
         Image* image = star->AddComponent<Image>();
         image->sprite = StarSprite();
         image->raycastTarget = false;
@@ -106,18 +87,18 @@ void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas:
 
 void BuildDialogue(GameObject* canvas, Level1Canvas::Panels& out) {
     // Left of the hero's round buttons in the lower right corner.
-    out.Diloguebox = Element("Diloguebox", canvas, {0.5f, 0}, {-80, 30}, {820, 150});
+    out.Diloguebox = UiParts::Element("Diloguebox", canvas, {0.5f, 0}, {-80, 30}, {820, 150});
     out.Diloguebox->AddComponent<Image>()->color = PanelColor;
-    GameObject* textArea = Element("TextArea", out.Diloguebox, {0, 0.5f}, {20, 0}, {630, 130});
-    out.DilogueText = Label("DilogueText", textArea, "", 26, Text::Anchor::MiddleLeft);
-    GameObject* ok = Element("Ok", out.Diloguebox, {1, 0.5f}, {-20, 0}, {130, 64});
+    GameObject* textArea = UiParts::Element("TextArea", out.Diloguebox, {0, 0.5f}, {20, 0}, {630, 130});
+    out.DilogueText = UiParts::Label("DilogueText", textArea, "", 26, Text::Anchor::MiddleLeft);
+    GameObject* ok = UiParts::Element("Ok", out.Diloguebox, {1, 0.5f}, {-20, 0}, {130, 64});
     ok->AddComponent<Image>()->color = ButtonColor;
     Ok* close = ok->AddComponent<Ok>();
     close->Panel = out.Diloguebox;
     ok->AddComponent<Button>()->onClick.AddListener([close = Ref<Ok>(close)] {
         if (close) close->Off();
     });
-    Label("Label", ok, "OK", 26)->color = Color::black();
+    UiParts::Label("Label", ok, "OK", 26)->color = Color::black();
     out.Diloguebox->SetActive(false);
 }
 
@@ -128,8 +109,8 @@ void BuildPanels(GameObject* canvas, const Ref<GameObject>& director, Level1Canv
     ButtonTo("Main menu", out.Pausepanel, "Main menu", {0.5f, 0.5f}, {0, -120}, director, "MainMenu");
 
     out.gunbox = Panel("gunbox", canvas, "Get a weapon?", {620, 320});
-    Label("Question", Element("QuestionBox", out.gunbox, {0.5f, 0.5f}, {0, 20}, {560, 60}),
-          "Visit the weapon shop now?", 26);
+    UiParts::Label("Question", UiParts::Element("QuestionBox", out.gunbox, {0.5f, 0.5f}, {0, 20}, {560, 60}),
+                   "Visit the weapon shop now?", 26);
     ButtonTo("Yes", out.gunbox, "Yes", {0.5f, 0}, {-130, 40}, director, "Yesselection");
     ButtonTo("No", out.gunbox, "No", {0.5f, 0}, {130, 40}, director, "No");
 
