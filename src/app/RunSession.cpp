@@ -3,6 +3,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "app/Bot.h"
 #include "app/EngineSetup.h"
 #include "app/JsonWriter.h"
 #include "app/TraceWriter.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/ManualClock.h"
 #include "platform/core/Random.h"
 #include "platform/core/RunOutcome.h"
@@ -75,6 +77,7 @@ RunSession::RunSession(LaunchOptions options, std::FILE* out, std::FILE* err)
 
 RunSession::~RunSession() {
     if (script_) script_->running = false;
+    if (bot_) bot_->Stop();
     // The scene's handlers run now, while the services they use exist and the store is attached,
     // not during the teardown of the process's statics.
     SceneManager::Reset();
@@ -94,9 +97,6 @@ void RunSession::Prepare() {
     if (options_.level) PlayerPrefs::SetInt(levelKey, *options_.level);
     if (!options_.trace.empty()) trace_ = std::make_unique<TraceWriter>(options_.trace, out_);
     RouteLog();
-    if (options_.bot)
-        std::fprintf(err_, "webcity: no bot is registered for scene \"%s\"; running without one\n",
-                     options_.scene.c_str());
 }
 
 void RunSession::RouteLog() {
@@ -122,6 +122,15 @@ void RunSession::Begin() {
             if (run->running) run->script.ApplyDue(Clock::Current().Now() - run->start);
         });
     }
+    if (options_.bot) StartBot();
+}
+
+void RunSession::StartBot() {
+    bot_ = Bot::Start();
+    if (!GameObject::FindWithTag("Player"))
+        std::fprintf(err_,
+                     "webcity: --bot: scene \"%s\" has no hero (tag \"Player\"); the bot waits for one\n",
+                     options_.scene.c_str());
 }
 
 void RunSession::AfterFrame() {
@@ -134,6 +143,10 @@ bool RunSession::LimitReached() const {
     if (options_.frames) return framesRun_ >= *options_.frames;
     if (options_.seconds) return Clock::Current().Now() - start_ >= *options_.seconds - 1e-9;
     return false;
+}
+
+bool RunSession::BotDone() const {
+    return bot_ && bot_->done();
 }
 
 void RunSession::WriteSummary() {
@@ -169,7 +182,7 @@ int RunSession::RunHeadless(const LaunchOptions& options, std::FILE* out, std::F
     session.Prepare();
     session.Begin();
     InterruptGuard interruptGuard;
-    while (!session.LimitReached() && !Application::quitRequested() && !interrupted) {
+    while (!session.LimitReached() && !session.BotDone() && !Application::quitRequested() && !interrupted) {
         FrameLoop::RunFrame();
         session.AfterFrame();
     }

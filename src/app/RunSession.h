@@ -4,6 +4,7 @@
 
 #include "app/LaunchOptions.h"
 
+class Bot;
 class TraceWriter;
 class InputScript;
 
@@ -26,10 +27,13 @@ public:
     void Begin();
     void AfterFrame();
     bool LimitReached() const;
+    // The bot of a --bot run has seen its mission won or lost.
+    bool BotDone() const;
     void WriteSummary();
     int framesRun() const { return framesRun_; }
 
-    // Frames on a manual clock until a limit, a quit or an interrupt; then the summary. The
+    // Frames on a manual clock until a limit, a quit, an interrupt or the end of the bot's mission;
+    // then the summary. The
     // scene in `options` must be registered. Throws as Prepare does.
     static int RunHeadless(const LaunchOptions& options, std::FILE* out, std::FILE* err);
     // In a window on the real clock, through the windowed runner; its status.
@@ -38,12 +42,14 @@ public:
 private:
     struct ScriptRun;
     void RouteLog();
+    void StartBot();
 
     LaunchOptions options_;
     std::FILE* out_;
     std::FILE* err_;
     std::unique_ptr<TraceWriter> trace_;
     std::shared_ptr<ScriptRun> script_;
+    std::shared_ptr<Bot> bot_;
     bool prefsOpen_ = false;
     double start_ = 0;
     int framesRun_ = 0;

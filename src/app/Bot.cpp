@@ -1,0 +1,275 @@
+#include "app/Bot.h"
+
+#include "app/BotSteering.h"
+#include "content/level1/HeroRig.h"
+#include "missions/ProgressKeys.h"
+#include "missions/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/RunOutcome.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+// The bot's own input source: it adds to the devices and scripts and never releases what they hold.
+constexpr const char* source = "bot";
+constexpr const char* destroyAbleTag = "DestroyAble";
+
+// Inside the marker's trigger, well clear of its edges (it is 3 m across).
+constexpr float markerArrival = 0.6f;
+// Centre to centre, where a punch lands on a stand-in enemy: its radius, the hero's and a fist.
+constexpr float enemyReach = 0.95f;
+// Creeping on the spot while turning to face an enemy at arm's length.
+constexpr float facingCreep = 0.15f;
+constexpr double punchInterval = 0.45;
+
+// No headway: the distance to the goal has not dropped by `headwayStep` in `stuckSeconds`.
+constexpr float headwayStep = 0.3f;
+constexpr double stuckSeconds = 1.0;
+constexpr double strafeSeconds = 0.8;
+// A low obstacle meets the knee ray but not the head ray.
+constexpr float kneeHeight = 0.5f;
+constexpr float headHeight = 1.7f;
+constexpr float obstacleLookAhead = 1.2f;
+// Running fast enough for a jump to carry over.
+constexpr float jumpingPace = 0.5f;
+
+// Seconds a panel shows before the bot clicks it away, as a player reads it first.
+constexpr double readSeconds = 1.0;
+// While the scene has no hero, how often to look for one.
+constexpr double lookUpInterval = 0.5;
+
+double Now() {
+    return Time::timeAsDouble();
+}
+
+Ref<GameObject> ChildNamed(const Ref<GameObject>& parent, const char* name) {
+    if (!parent) return nullptr;
+    Transform* child = parent->transform()->Find(name);
+    return child ? child->gameObject() : nullptr;
+}
+
+// The enemies of a group are the objects holding an active "DestroyAble" (the director counts those).
+template <class F> void ForEachEnemy(Transform* t, F&& visit) {
+    for (Transform* child : t->children()) {
+        GameObject* obj = child->gameObject();
+        if (!obj->activeInHierarchy()) continue;
+        if (obj->CompareTag(destroyAbleTag)) {
+            visit(t->gameObject());
+            continue;
+        }
+        ForEachEnemy(child, visit);
+    }
+}
+} // namespace
+
+std::shared_ptr<Bot> Bot::Start() {
+    auto bot = std::make_shared<Bot>();
+    Input::AddPump([weak = std::weak_ptr<Bot>(bot)] {
+        if (auto b = weak.lock()) b->Play();
+    });
+    return bot;
+}
+
+void Bot::Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    LetGo();
+}
+
+void Bot::Play() {
+    if (stopped_ || done_) return;
+    ReleaseTaps();
+    if (RunOutcome::Get() != "none") {
+        done_ = true;
+        LetGo();
+        return;
+    }
+    if (!hero_) LookUpScene();
+    if (!hero_ || !hero_->activeInHierarchy()) {
+        aim_ = Aim::None;
+        return;
+    }
+    AnswerPanels();
+    Heading heading;
+    if (!PickGoal(hero_->transform()->position(), heading)) {
+        Feed(0, 0, 0);
+        return;
+    }
+    Drive(heading);
+}
+
+void Bot::LookUpScene() {
+    const double now = Time::unscaledTimeAsDouble();
+    if (now < nextLookUp_) return;
+    nextLookUp_ = now + lookUpInterval;
+    hero_ = GameObject::FindWithTag("Player");
+    if (!hero_) return;
+    marker_ = GameObject::FindWithTag("LevelAssign");
+    goal_ = nullptr;
+    group_ = dialogue_ = dialogueOk_ = weaponQuestion_ = weaponNo_ = nullptr;
+    UIManager* director = UIManager::_instance.get();
+    if (!director) return;
+    const int level = PlayerPrefs::GetInt(ProgressKeys::Levels);
+    if (level >= 0 && level < static_cast<int>(director->Levels.size()))
+        group_ = director->Levels[static_cast<size_t>(level)];
+    dialogue_ = director->Diloguebox;
+    dialogueOk_ = ChildNamed(dialogue_, "Ok");
+    weaponQuestion_ = director->gunbox;
+    weaponNo_ = ChildNamed(weaponQuestion_, "No");
+}
+
+bool Bot::PickGoal(const Vector3& from, Heading& heading) {
+    GameObject* goal = nullptr;
+    if (marker_ && marker_->activeInHierarchy() && !marker_->pendingKill()) {
+        aim_ = Aim::Marker;
+        goal = marker_.get();
+        heading.arriveRadius = markerArrival;
+    } else if (GameObject* enemy = NearestEnemy(from)) {
+        aim_ = Aim::Enemy;
+        goal = enemy;
+        heading.arriveRadius = enemyReach;
+    } else {
+        aim_ = Aim::None;
+        goal_ = nullptr;
+        return false;
+    }
+    heading.point = goal->transform()->position();
+    if (goal_ != goal) {
+        goal_ = goal;
+        bestDistance_ = Mathf::Infinity;
+        headwaySince_ = Now();
+        stuckCount_ = 0;
+    }
+    return true;
+}
+
+GameObject* Bot::NearestEnemy(const Vector3& from) const {
+    if (!group_ || !group_->activeInHierarchy()) return nullptr;
+    GameObject* nearest = nullptr;
+    float nearestSqr = Mathf::Infinity;
+    ForEachEnemy(group_->transform(), [&](GameObject* enemy) {
+        const Vector3 d = enemy->transform()->position() - from;
+        const float sqr = d.x * d.x + d.z * d.z;
+        if (sqr < nearestSqr) {
+            nearestSqr = sqr;
+            nearest = enemy;
+        }
+    });
+    return nearest;
+}
+
+void Bot::Drive(const Heading& heading) {
+    const Transform* hero = hero_->transform();
+    const BotSteering::Command c =
+        BotSteering::Steer(hero->position(), hero->forward(), heading.point, heading.arriveRadius);
+    if (c.arrived) {
+        bestDistance_ = c.distance;
+        headwaySince_ = Now();
+        if (aim_ == Aim::Enemy)
+            FaceAndPunch(c.bearing);
+        else
+            Feed(0, 0, 0);
+        return;
+    }
+    WatchHeadway(c.distance, c.bearing);
+    if (c.forward >= jumpingPace && LowObstacleAhead()) Tap("Jump", jumpHeld_);
+    Feed(c.forward, c.turn, Now() < strafeUntil_ ? strafeSide_ : 0.0f);
+}
+
+// The hero turns only while he moves, so he creeps round until he faces the enemy, then stands and
+// punches.
+void Bot::FaceAndPunch(float bearing) {
+    if (Mathf::Abs(bearing) > BotSteering::facingDegrees) {
+        Feed(facingCreep, BotSteering::Turn(bearing), 0);
+        return;
+    }
+    Feed(0, 0, 0);
+    if (Now() < nextPunch_) return;
+    Tap("mouse 0", punchHeld_);
+    nextPunch_ = Now() + punchInterval;
+}
+
+bool Bot::LowObstacleAhead() const {
+    const Transform* hero = hero_->transform();
+    const Vector3 ahead = Vector3::Normalize(Vector3(hero->forward().x, 0, hero->forward().z));
+    const Vector3 feet = hero->position();
+    const int mask = HeroRig::GroundMask();
+    constexpr auto solidOnly = QueryTriggerInteraction::Ignore;
+    if (!Physics::Raycast(feet + Vector3(0, kneeHeight, 0), ahead, obstacleLookAhead, mask, solidOnly))
+        return false;
+    return !Physics::Raycast(feet + Vector3(0, headHeight, 0), ahead, obstacleLookAhead, mask, solidOnly);
+}
+
+// Blocked while facing the goal: first a jump, and if that does not free him a sidestep, each
+// time to the other side.
+void Bot::WatchHeadway(float distance, float bearing) {
+    const double now = Now();
+    if (distance < bestDistance_ - headwayStep || bestDistance_ == Mathf::Infinity) {
+        bestDistance_ = distance;
+        headwaySince_ = now;
+        stuckCount_ = 0;
+        return;
+    }
+    if (Mathf::Abs(bearing) > BotSteering::sharpTurnDegrees) {
+        headwaySince_ = now;
+        return;
+    }
+    if (now - headwaySince_ < stuckSeconds) return;
+    bestDistance_ = distance;
+    headwaySince_ = now;
+    if (stuckCount_++ % 2 == 0) {
+        Tap("Jump", jumpHeld_);
+    } else {
+        strafeSide_ = -strafeSide_;
+        strafeUntil_ = now + strafeSeconds;
+    }
+}
+
+void Bot::AnswerPanels() {
+    AnswerPanel(dialogue_, dialogueOk_, dialogueShown_);
+    AnswerPanel(weaponQuestion_, weaponNo_, questionShown_);
+}
+
+// Clicks `button` once `panel` has shown for the reading time, as a player's click on it.
+void Bot::AnswerPanel(const Ref<GameObject>& panel, const Ref<GameObject>& button, double& shownSince) {
+    if (!panel || !panel->activeInHierarchy()) {
+        shownSince = -1;
+        return;
+    }
+    const double now = Time::unscaledTimeAsDouble();
+    if (shownSince < 0) shownSince = now;
+    if (now - shownSince < readSeconds || !button || !button->activeInHierarchy()) return;
+    button->SendEvent("Click");
+    shownSince = -1;
+}
+
+// Down for one sample: the frame it goes down in sees the press, the next one the release.
+void Bot::Tap(const char* control, bool& held) {
+    if (held) return;
+    Input::Feed::ButtonSource(source, control, true);
+    held = true;
+}
+
+void Bot::ReleaseTaps() {
+    if (jumpHeld_) Input::Feed::ButtonSource(source, "Jump", false);
+    if (punchHeld_) Input::Feed::ButtonSource(source, "mouse 0", false);
+    jumpHeld_ = punchHeld_ = false;
+}
+
+void Bot::Feed(float forward, float turn, float strafe) {
+    // The player's look sensitivity scales the look axis; the bot wants its own turn rate.
+    const float sensitivity = Input::bindings().lookSensitivity;
+    Input::Feed::SetAxisSource(source, "Vertical", forward);
+    Input::Feed::SetAxisSource(source, "Horizontal", strafe);
+    Input::Feed::SetAxisSource(source, "Mouse X", sensitivity > 0.01f ? turn / sensitivity : turn);
+}
+
+void Bot::LetGo() {
+    ReleaseTaps();
+    Feed(0, 0, 0);
+    aim_ = Aim::None;
+}
