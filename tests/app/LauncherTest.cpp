@@ -264,6 +264,7 @@ TEST_F(LauncherTest, ProblemsAreOneLineAndStatusTwo) {
 TEST_F(LauncherTest, BotIsAcceptedWithANote) {
     const RunCapture r = Run({"--headless", "--scene", "Lobby", "--frames", "1", "--bot"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("webcity: no bot is registered for scene \"Lobby\"; running without one"),
-              std::string::npos);
+    EXPECT_NE(
+        r.err.find("webcity: --bot: scene \"Lobby\" has no hero (tag \"Player\"); the bot waits for one"),
+        std::string::npos);
 }

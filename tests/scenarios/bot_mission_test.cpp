@@ -1,0 +1,147 @@
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "app/Bot.h"
+#include "content/ContentScenes.h"
+#include "content/level1/MissionStandIn.h"
+#include "missions/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/RunOutcome.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+// What the hero's fists will do once his unarmed combat lands: a click puts one hit on a stand-in
+// enemy in reach in front of him.
+class FistStandIn : public Behaviour {
+public:
+    void Update() override {
+        if (!Input::GetMouseButtonDown(0)) return;
+        const Transform* t = transform();
+        Physics::OverlapSphere(t->position() + t->forward() * 0.6f + Vector3(0, 1, 0), 0.4f, touching);
+        for (Collider* c : touching)
+            if (auto* enemy = c->gameObject()->GetComponent<MissionStandIn>()) {
+                enemy->Hit(enemy->damagePerHit);
+                return;
+            }
+    }
+    std::vector<Collider*> touching;
+};
+
+// The gameplay scene headless on mission 0, the bot playing from the hero's start.
+class BotMissionScenario : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        PlayerPrefs::DeleteAll();
+        ContentScenes::RegisterAll();
+        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+        hero = GameObject::FindWithTag("Player");
+        ASSERT_NE(hero, nullptr);
+        director = UIManager::_instance.get();
+        ASSERT_NE(director, nullptr);
+        marker = GameObject::FindWithTag("LevelAssign");
+        ASSERT_NE(marker, nullptr);
+        markerArea = marker->GetComponent<BoxCollider>()->bounds();
+    }
+    // Game seconds until `reached` holds, or -1 when `limit` passes first.
+    double RunUntil(double limit, const std::function<bool()>& reached) {
+        const double start = Time::timeAsDouble();
+        while (Time::timeAsDouble() - start < limit) {
+            RunFrames(1);
+            if (reached()) return Time::timeAsDouble() - start;
+        }
+        return -1;
+    }
+    bool OnMarker() const {
+        const Vector3 p = hero->transform()->position();
+        return std::fabs(p.x - markerArea.center.x) <= markerArea.extents.x &&
+               std::fabs(p.z - markerArea.center.z) <= markerArea.extents.z;
+    }
+    // The mission as the hero's contact with the marker starts it.
+    void StartMission() {
+        Object::Destroy(marker);
+        director->LevelAssign();
+    }
+
+    GameObject* hero = nullptr;
+    UIManager* director = nullptr;
+    GameObject* marker = nullptr;
+    Bounds markerArea;
+};
+} // namespace
+
+TEST_F(BotMissionScenario, RunsFromTheStartOntoTheMissionMarkerAndStaysOnIt) {
+    auto bot = Bot::Start();
+    const double reached = RunUntil(8, [&] { return OnMarker(); });
+    ASSERT_GE(reached, 0) << "not on the marker after 8 s";
+    EXPECT_LT(reached, 4) << "the marker is 12 m away, a quarter turn to the right";
+    EXPECT_EQ(bot->aim(), Bot::Aim::Marker);
+
+    RunSeconds(2);
+    const Vector3 settled = hero->transform()->position();
+    RunSeconds(1);
+    EXPECT_TRUE(OnMarker());
+    EXPECT_LT(Vector3::Distance(hero->transform()->position(), settled), 0.05f);
+}
+
+// Mission 0 played out: the bot goes from enemy to enemy punching each down, until
+// the director's win panel shows; then it lets go and the run is decided.
+TEST_F(BotMissionScenario, PunchesThroughTheMissionEnemiesAndWins) {
+    hero->AddComponent<FistStandIn>();
+    auto bot = Bot::Start();
+    RunFrames(1);
+    StartMission();
+    GameObject* group = director->Levels[0].get();
+    ASSERT_TRUE(group->activeSelf());
+    std::vector<MissionStandIn*> enemies = group->GetComponentsInChildren<MissionStandIn>();
+    ASSERT_EQ(enemies.size(), 3u);
+
+    const double won = RunUntil(60, [&] { return bot->done(); });
+    ASSERT_GE(won, 0) << "enemies left: " << director->enemyCount();
+    EXPECT_EQ(RunOutcome::Get(), "won");
+    EXPECT_TRUE(director->Youwon->activeSelf());
+    EXPECT_EQ(director->enemyCount(), 0);
+    EXPECT_LT(won, 25);
+    RunFrames(2);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+    EXPECT_EQ(bot->aim(), Bot::Aim::None);
+}
+
+// A player reads a panel, then clicks its button: the bot does the same for the objective in the
+// dialogue box and for the weapon-shop question, and clicks neither before it has shown a moment.
+TEST_F(BotMissionScenario, ClicksAwayTheDialogueAndTheWeaponQuestionAfterReadingThem) {
+    const struct {
+        const char* name;
+        std::function<GameObject*(UIManager&)> show;
+    } rows[] = {
+        {"dialogue",
+         [](UIManager& d) {
+             d.DilogueBoxon(UIManager::ObjectiveTexts[1]);
+             return d.Diloguebox.get();
+         }},
+        {"weapon question",
+         [](UIManager& d) {
+             d.gunbox->SetActive(true);
+             return d.gunbox.get();
+         }},
+    };
+    auto bot = Bot::Start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        GameObject* panel = row.show(*director);
+        RunSeconds(0.5);
+        EXPECT_TRUE(panel->activeSelf()) << "clicked before it could be read";
+        RunSeconds(1);
+        EXPECT_FALSE(panel->activeSelf());
+    }
+}
