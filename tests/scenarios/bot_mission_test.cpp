@@ -5,10 +5,10 @@
 #include "EngineFixture.h"
 #include "app/Bot.h"
 #include "content/ContentScenes.h"
+#include "content/level1/HeroRig.h"
 #include "content/level1/MissionStandIn.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Object.h"
 #include "platform/core/RunOutcome.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -62,15 +62,12 @@ protected:
         }
         return -1;
     }
-    bool OnMarker() const {
+    // Touching the marker's trigger: his centre within its footprint grown by his capsule's radius.
+    bool NearMarker() const {
         const Vector3 p = hero->transform()->position();
-        return std::fabs(p.x - markerArea.center.x) <= markerArea.extents.x &&
-               std::fabs(p.z - markerArea.center.z) <= markerArea.extents.z;
-    }
-    // The mission as the hero's contact with the marker starts it.
-    void StartMission() {
-        Object::Destroy(marker);
-        director->LevelAssign();
+        const float reach = HeroRig::kCapsuleRadius + 0.05f;
+        return std::fabs(p.x - markerArea.center.x) <= markerArea.extents.x + reach &&
+               std::fabs(p.z - markerArea.center.z) <= markerArea.extents.z + reach;
     }
 
     GameObject* hero = nullptr;
@@ -80,32 +77,28 @@ protected:
 };
 } // namespace
 
-TEST_F(BotMissionScenario, RunsFromTheStartOntoTheMissionMarkerAndStaysOnIt) {
+// From the hero's start the bot runs onto the first mission's marker; the hero's contact with it
+// switches the mission on, and the bot turns to the mission's enemies.
+TEST_F(BotMissionScenario, RunsFromTheStartOntoTheMarkerAndTheMissionStarts) {
+    GameObject* group = director->Levels[0].get();
+    ASSERT_FALSE(group->activeSelf());
     auto bot = Bot::Start();
-    const double reached = RunUntil(8, [&] { return OnMarker(); });
-    ASSERT_GE(reached, 0) << "not on the marker after 8 s";
-    EXPECT_LT(reached, 4) << "the marker is 12 m away, a quarter turn to the right";
-    EXPECT_EQ(bot->aim(), Bot::Aim::Marker);
-
-    RunSeconds(2);
-    const Vector3 settled = hero->transform()->position();
-    RunSeconds(1);
-    EXPECT_TRUE(OnMarker());
-    EXPECT_LT(Vector3::Distance(hero->transform()->position(), settled), 0.05f);
+    const double started = RunUntil(8, [&] { return group->activeSelf(); });
+    ASSERT_GE(started, 0) << "mission not started after 8 s";
+    EXPECT_LT(started, 4) << "the marker is 12 m away, a quarter turn to the right";
+    EXPECT_TRUE(NearMarker()) << "on the marker when it was taken";
+    RunFrames(2);
+    EXPECT_EQ(GameObject::FindWithTag("LevelAssign"), nullptr);
+    EXPECT_EQ(bot->aim(), Bot::Aim::Enemy);
 }
 
-// Mission 0 played out: the bot goes from enemy to enemy punching each down, until
-// the director's win panel shows; then it lets go and the run is decided.
-TEST_F(BotMissionScenario, PunchesThroughTheMissionEnemiesAndWins) {
+// Mission 0 played out from the start: the marker, then enemy after enemy punched down, until the
+// director's win panel shows; then the bot lets go and the run is decided.
+TEST_F(BotMissionScenario, PlaysTheFirstMissionThroughToTheWin) {
     hero->AddComponent<FistStandIn>();
-    auto bot = Bot::Start();
-    RunFrames(1);
-    StartMission();
     GameObject* group = director->Levels[0].get();
-    ASSERT_TRUE(group->activeSelf());
-    std::vector<MissionStandIn*> enemies = group->GetComponentsInChildren<MissionStandIn>();
-    ASSERT_EQ(enemies.size(), 3u);
-
+    ASSERT_EQ(group->GetComponentsInChildren<MissionStandIn>(true).size(), 3u);
+    auto bot = Bot::Start();
     const double won = RunUntil(60, [&] { return bot->done(); });
     ASSERT_GE(won, 0) << "enemies left: " << director->enemyCount();
     EXPECT_EQ(RunOutcome::Get(), "won");

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -67,20 +68,22 @@ protected:
 };
 } // namespace
 
-// The command line's bot plays the gameplay scene: four seconds in, the hero stands on the first
-// mission's marker.
-TEST_F(BotRunScenario, CommandLineBotTakesTheHeroToTheMarker) {
+// The command line's bot plays the gameplay scene: four seconds in, the hero has taken the first
+// mission's marker and is at its site.
+TEST_F(BotRunScenario, CommandLineBotStartsTheFirstMission) {
     ASSERT_EQ(Launch({"--headless", "--scene", "Level1", "--level", "0", "--bot", "--seconds", "4", "--trace",
-                      "Hero"}),
+                      "Hero,Mission0"}),
               0)
         << err;
     const auto lines = Lines(out);
-    ASSERT_GE(lines.size(), 2u);
-    const nlohmann::json last = nlohmann::json::parse(lines[lines.size() - 2]);
-    ASSERT_EQ(last["name"], "Hero");
+    ASSERT_GE(lines.size(), 3u);
+    const nlohmann::json hero = nlohmann::json::parse(lines[lines.size() - 3]);
+    const nlohmann::json group = nlohmann::json::parse(lines[lines.size() - 2]);
+    ASSERT_EQ(hero["name"], "Hero");
+    ASSERT_EQ(group["name"], "Mission0");
+    EXPECT_EQ(group["active"], true);
     const Vector3 site = Level1Missions::Site(0);
-    EXPECT_NEAR(last["pos"][0].get<float>(), site.x, 1.5f);
-    EXPECT_NEAR(last["pos"][2].get<float>(), site.z, 1.5f);
+    EXPECT_LT(std::hypot(hero["pos"][0].get<float>() - site.x, hero["pos"][2].get<float>() - site.z), 8.0f);
 }
 
 // Once the mission is decided the headless bot run ends by itself, summary and all, rather than
