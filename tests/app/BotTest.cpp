@@ -16,7 +16,8 @@
 
 namespace {
 // Flat ground, the real hero at the origin facing +z with his follow camera, and a mission
-// marker somewhere around him.
+// marker somewhere around him. The marker has no trigger, so his contact never takes it and it
+// stays the bot's goal.
 class BotFlatGround : public EngineFixture {
 protected:
     void Build(const Vector3& markerAt) {
@@ -30,9 +31,6 @@ protected:
         marker = GameObject::Create("LevelAssign");
         marker->tag = "LevelAssign";
         marker->transform()->SetPosition(markerAt + Vector3(0, 1, 0));
-        auto* box = marker->AddComponent<BoxCollider>();
-        box->SetSize({3, 2, 3});
-        box->SetIsTrigger(true);
     }
     void AddWall(const Vector3& center, const Vector3& size) {
         GameObject* wall = GameObject::Create("Wall");
@@ -74,7 +72,7 @@ TEST_F(BotFlatGround, TurnsTowardTheMarkerRunsToItAndStops) {
         RunSeconds(6);
         const Vector3 settled = heroPosition();
         EXPECT_LT(GroundDistance(settled, row.marker), 1.0f)
-            << "inside the 3 m trigger, well clear of its edge";
+            << "a 3 m trigger would hold him well clear of its edge";
         EXPECT_EQ(Input::GetAxis("Vertical"), 0);
         RunSeconds(1);
         EXPECT_LT(GroundDistance(heroPosition(), settled), 0.05f) << "standing, not circling";
