@@ -1,6 +1,11 @@
+#include <cmath>
+#include <string>
+
 #include "AnimKit.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
 using namespace animkit;
@@ -52,7 +57,10 @@ TEST_F(RagdollTest, BonesGetKinematicBodiesTriggerCapsulesAndJointsToTheBodyAbov
     EXPECT_EQ(BodyOf(B::Chest), nullptr);
 }
 
-TEST_F(RagdollTest, AtRestThePoseCarriesTheBodiesAndFreedTheyFallTogether) {
+TEST_F(RagdollTest, AtRestThePoseCarriesTheBodiesAndFreedTheyFallAndLieDownInOnePiece) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
     auto c = std::make_shared<AnimatorController>();
     c->AddLayer("Base");
     auto swing = Clip(1);
@@ -65,13 +73,40 @@ TEST_F(RagdollTest, AtRestThePoseCarriesTheBodiesAndFreedTheyFallTogether) {
     EXPECT_LT(Vector3::Distance(shin->position(), skeleton->bone(B::LeftLowerLeg)->position()), 1e-3f);
     EXPECT_GT(skeleton->bone(B::LeftLowerLeg)->position().z, 0.1f) << "the kicked leg is forward";
 
+    // Freed as the game does it: bodies simulated and capsules solid at once, the bones not
+    // colliding with each other.
     animator->SetEnabled(false);
-    for (Rigidbody* body : skeleton->ragdollBodies())
+    Physics::IgnoreLayerCollision(8, 8);
+    for (Rigidbody* body : skeleton->ragdollBodies()) {
         body->SetIsKinematic(false);
+        body->GetComponent<CapsuleCollider>()->SetIsTrigger(false);
+    }
+    // Every bone keeps its distance to its parent bone, so every joint holds.
+    struct Span {
+        Transform* bone;
+        float length;
+    };
+    std::vector<Span> spans;
+    for (Transform* t : skeleton->boneList())
+        if (t != skeleton->hips()) spans.push_back({t, t->localPosition().magnitude()});
     const float hipsY = skeleton->hips()->position().y;
-    RunSeconds(0.3);
-    EXPECT_LT(skeleton->hips()->position().y, hipsY - 0.2f) << "falls under gravity";
-    const float thigh = Vector3::Distance(skeleton->bone(B::LeftUpperLeg)->position(),
-                                          skeleton->bone(B::LeftLowerLeg)->position());
-    EXPECT_NEAR(thigh, skeleton->proportions().upperLeg, 0.03f) << "the knee joint holds";
+    float worst = 0;
+    std::string worstBone;
+    for (int frame = 0; frame < 150; ++frame) {
+        RunFrames(1);
+        for (const Span& s : spans) {
+            const float length = Vector3::Distance(s.bone->position(), s.bone->parent()->position());
+            if (std::fabs(length - s.length) > worst) {
+                worst = std::fabs(length - s.length);
+                worstBone = s.bone->gameObject()->name;
+            }
+        }
+    }
+    // Bullet lets a joint give a few centimetres for the step the limb hits the ground.
+    EXPECT_LT(worst, 0.05f) << worstBone;
+    EXPECT_LT(skeleton->hips()->position().y, hipsY - 0.5f) << "falls under gravity";
+    for (Rigidbody* body : skeleton->ragdollBodies()) {
+        EXPECT_GT(body->worldCenterOfMass().y, 0.0f) << body->gameObject()->name << " lies on the ground";
+        EXPECT_LT(body->velocity().magnitude(), 0.5f) << body->gameObject()->name << " has settled";
+    }
 }

@@ -130,6 +130,23 @@ TEST_F(BodyTest, MovingTheTransformMovesADynamicBody) {
     EXPECT_NEAR(rb->velocity().x, 1, 1e-5f) << "keeps its velocity";
 }
 
+TEST_F(BodyTest, APlacedTransformIsTheBodysPoseBeforeTheStep) {
+    // A script places the object and reads the body back in the same frame.
+    GameObject* go = Box("Crate", {0, 10, 0}, {1, 1, 1});
+    go->GetComponent<BoxCollider>()->SetCenter({0, 0, 1});
+    Rigidbody* rb = Body(go, false);
+    rb->SetVelocity({1, 0, 0});
+    RunFrames(1);
+    const Quaternion turned = Quaternion::Euler(0, 90, 0);
+    go->transform()->SetPositionAndRotation({-5, 3, 0}, turned);
+    EXPECT_EQ(rb->position(), Vector3(-5, 3, 0));
+    EXPECT_LT(Quaternion::Angle(rb->rotation(), turned), 1e-3f);
+    EXPECT_EQ(rb->worldCenterOfMass(), Vector3(-4, 3, 0));
+    RunFrames(1);
+    EXPECT_NEAR(rb->position().x, -5 + kDt, 1e-5f) << "and the step moves on from there";
+    EXPECT_NEAR(rb->worldCenterOfMass().x, -4 + kDt, 1e-5f);
+}
+
 TEST_F(BodyTest, ConstraintsHoldTheFrozenAxes) {
     Rigidbody* rb = Floating(true);
     rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
@@ -239,6 +256,7 @@ TEST_F(BodyTest, ChildBodiesFollowAParentMovedByItsTransform) {
     Rigidbody* boneBody = Body(bone, false);
     RunFrames(1);
     root->transform()->SetPosition({2, 0, 0});
+    EXPECT_NEAR(boneBody->position().x, 2, 1e-5f) << "read before the step";
     RunFrames(1);
     EXPECT_NEAR(bone->transform()->position().x, 2, 1e-5f) << "moving the parent moved the child";
     EXPECT_NEAR(boneBody->position().x, 2, 1e-5f);

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 #include "platform/core/Object.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsDebugDraw.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace {
 // A rod 2 long hanging from (0, 10, 0): its centre at (0, 9, 0).
@@ -83,6 +86,119 @@ TEST_F(JointTest, JointWaitsForItsBodies) {
     Object::Destroy(rod->GetComponent<Rigidbody>());
     RunFrames(1);
     EXPECT_EQ(hinge->bulletConstraint(), nullptr);
+}
+
+TEST_F(JointTest, ConnectedBodySetOnALiveJointLinksAtTheNextStep) {
+    // Added outside a construction scope, the joint goes live at once: to the world, as nothing
+    // is connected yet.
+    GameObject* upper = Rod("Upper", {0, 9, 0});
+    GameObject* lower = Rod("Lower", {0, 7, 0});
+    auto* joint = lower->AddComponent<CharacterJoint>();
+    joint->connectedBody = upper->GetComponent<Rigidbody>();
+    joint->anchor = {0, 1, 0};
+    joint->axis = {0, 1, 0};
+    RunSeconds(0.5);
+    EXPECT_LT(upper->transform()->position().y, 8) << "the pair falls";
+    EXPECT_NEAR((Top(lower) - upper->transform()->TransformPoint({0, -1, 0})).magnitude(), 0, 0.02f);
+    // Let go of the parent: the limb hangs from the world where it is.
+    joint->connectedBody = Ref<Rigidbody>();
+    // Pushed aside, as the falling parent lands on the pinned limb's end.
+    upper->GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
+    RunFrames(1);
+    const Vector3 pin = Top(lower);
+    RunSeconds(1);
+    EXPECT_NEAR((Top(lower) - pin).magnitude(), 0, 0.02f);
+    EXPECT_LT(upper->transform()->position().y, pin.y - 2) << "the parent falls away";
+}
+
+namespace {
+// A two-link arm hanging from the world at (0, 10, 0). Each link's transform sits at its top end
+// with its box reaching 2 down, so where its centre of mass lies depends on its colliders.
+struct Arm {
+    GameObject* upper;
+    GameObject* lower;
+    HingeJoint* shoulder;
+};
+
+GameObject* Link(const char* name, float top) {
+    GameObject* link = GameObject::Create(name);
+    link->transform()->SetPosition({0, top, 0});
+    auto* box = link->AddComponent<BoxCollider>();
+    box->SetSize({0.2f, 2, 0.2f});
+    box->SetCenter({0, -1, 0});
+    link->AddComponent<Rigidbody>();
+    return link;
+}
+
+Arm HangingArm() {
+    Arm arm{Link("Upper", 10), Link("Lower", 8), nullptr};
+    arm.shoulder = arm.upper->AddComponent<HingeJoint>();
+    arm.shoulder->axis = {0, 0, 1};
+    arm.shoulder->Rebuild();
+    auto* elbow = arm.lower->AddComponent<CharacterJoint>();
+    elbow->connectedBody = arm.upper->GetComponent<Rigidbody>();
+    elbow->axis = {0, -1, 0};
+    elbow->swingAxis = {1, 0, 0};
+    elbow->Rebuild();
+    return arm;
+}
+
+SphereCollider* AddWeight(GameObject* link) {
+    auto* weight = link->AddComponent<SphereCollider>();
+    weight->SetRadius(0.3f);
+    weight->SetCenter({0, -2, 0});
+    return weight;
+}
+} // namespace
+
+TEST_F(JointTest, JointsStayOnTheirBonesWhenCollidersMoveTheCentreOfMass) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> before, change;
+    };
+    const Case cases[] = {
+        {"trigger made solid", [](GameObject* g) { g->GetComponent<BoxCollider>()->SetIsTrigger(true); },
+         [](GameObject* g) { g->GetComponent<BoxCollider>()->SetIsTrigger(false); }},
+        {"collider added", [](GameObject*) {}, [](GameObject* g) { AddWeight(g); }},
+        {"collider removed", [](GameObject* g) { AddWeight(g); },
+         [](GameObject* g) { Object::Destroy(g->GetComponent<SphereCollider>()); }},
+        {"collider moved", [](GameObject*) {},
+         [](GameObject* g) {
+             g->GetComponent<BoxCollider>()->SetCenter({0, -0.4f, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Arm arm = HangingArm();
+        c.before(arm.upper);
+        c.before(arm.lower);
+        // Swung as one piece about the shoulder.
+        for (GameObject* link : {arm.upper, arm.lower}) {
+            auto* body = link->GetComponent<Rigidbody>();
+            const Vector3 spin(0, 0, 2);
+            body->SetAngularVelocity(spin);
+            body->SetVelocity(Vector3::Cross(spin, body->worldCenterOfMass() - Vector3(0, 10, 0)));
+        }
+        RunFrames(10);
+        // Changed mid-swing: the joints keep their place and the hinge its angle.
+        const float swung = arm.shoulder->angle();
+        ASSERT_GT(std::fabs(swung), 5.0f);
+        c.change(arm.upper);
+        c.change(arm.lower);
+        EXPECT_NEAR(arm.shoulder->angle(), swung, 0.5f);
+        float worst = 0;
+        for (int i = 0; i < 100; ++i) {
+            RunFrames(1);
+            const Vector3 shoulder = arm.upper->transform()->position();
+            const Vector3 elbow = arm.upper->transform()->TransformPoint({0, -2, 0});
+            worst = std::max({worst, (shoulder - Vector3(0, 10, 0)).magnitude(),
+                              (arm.lower->transform()->position() - elbow).magnitude()});
+        }
+        EXPECT_LT(worst, 0.03f);
+        Object::Destroy(arm.upper);
+        Object::Destroy(arm.lower);
+        RunFrames(1);
+    }
 }
 
 TEST_F(JointTest, DebugLinesShowCollidersAndCasts) {

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <functional>
 
-// Adding a joint needs the complete type of the constraint it owns.
-#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
-
 #include "platform/anim/TwoBoneIK.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"

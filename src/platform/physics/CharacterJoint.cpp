@@ -6,6 +6,7 @@
 
 #include "platform/core/Inspector.h"
 #include "platform/core/Mathf.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/JointFrame.h"
 
 std::unique_ptr<btTypedConstraint> CharacterJoint::CreateConstraint(Rigidbody& self, Rigidbody* other) {
@@ -17,17 +18,18 @@ std::unique_ptr<btTypedConstraint> CharacterJoint::CreateConstraint(Rigidbody& s
     btTransform frameSelf = JointFrame::InBody(*self.bulletBody(), frame);
     btTransform twisted = frame;
     twisted.setBasis(frame.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), mid * Mathf::Deg2Rad)));
-    std::unique_ptr<btConeTwistConstraint> c;
-    if (other) {
-        c = std::make_unique<btConeTwistConstraint>(*other->bulletBody(), *self.bulletBody(),
-                                                    JointFrame::InBody(*other->bulletBody(), twisted),
-                                                    frameSelf);
-    } else {
-        c = std::make_unique<btConeTwistConstraint>(*self.bulletBody(), frameSelf);
-    }
+    // Bullet's one-body cone joint pins to the world origin: the world side is its fixed body.
+    btRigidBody& parent = other ? *other->bulletBody() : btTypedConstraint::getFixedBody();
+    auto c = std::make_unique<btConeTwistConstraint>(parent, *self.bulletBody(),
+                                                     JointFrame::InBody(parent, twisted), frameSelf);
     c->setLimit(std::max(swing1Limit.limit, 0.0f) * Mathf::Deg2Rad,
                 std::max(swing2Limit.limit, 0.0f) * Mathf::Deg2Rad, twistSpan * Mathf::Deg2Rad);
     return c;
+}
+
+void CharacterJoint::ShiftFrameIn(const btRigidBody& body, const Vector3& offset) {
+    JointFrame::Shift(static_cast<btConeTwistConstraint&>(*bulletConstraint()), body,
+                      BulletConvert::ToBt(offset));
 }
 
 void CharacterJoint::Inspect(Inspector& in) {

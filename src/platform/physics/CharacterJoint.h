@@ -16,4 +16,5 @@ public:
 
 protected:
     std::unique_ptr<btTypedConstraint> CreateConstraint(Rigidbody& self, Rigidbody* other) override;
+    void ShiftFrameIn(const btRigidBody& body, const Vector3& offset) override;
 };

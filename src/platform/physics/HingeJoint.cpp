@@ -6,6 +6,7 @@
 
 #include "platform/core/Inspector.h"
 #include "platform/core/Mathf.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/JointFrame.h"
 
 std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(Rigidbody& self, Rigidbody* other) {
@@ -24,6 +25,11 @@ std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(Rigidbody& self,
         c = std::make_unique<btHingeConstraint>(*self.bulletBody(), frameSelf);
     if (useLimits) c->setLimit(limits.min * Mathf::Deg2Rad, limits.max * Mathf::Deg2Rad);
     return c;
+}
+
+void HingeJoint::ShiftFrameIn(const btRigidBody& body, const Vector3& offset) {
+    JointFrame::Shift(static_cast<btHingeConstraint&>(*bulletConstraint()), body,
+                      BulletConvert::ToBt(offset));
 }
 
 float HingeJoint::angle() const {

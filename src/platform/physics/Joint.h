@@ -10,9 +10,11 @@ class btTypedConstraint;
 class btRigidBody;
 
 // Links the body on this object to `connectedBody` (or to the world when that is empty). Anchor
-// and axes are in this object's local space. Settings are read when the joint goes live; call
-// Rebuild() after changing them on a live joint. Linked bodies do not collide with each other
-// unless enableCollision is set.
+// and axes are in this object's local space. Settings are read when the joint links its bodies:
+// when it goes live, when connectedBody changes (noticed at the next step) and on Rebuild(); call
+// Rebuild() after changing the others on a live joint. The joint stays put on its bones when a
+// body's colliders change its centre of mass. Linked bodies do not collide with each other unless
+// enableCollision is set.
 class Joint : public Component {
 public:
     Joint();
@@ -33,6 +35,8 @@ public:
 protected:
     // Builds the constraint between the two Bullet bodies; `other` may be null (the world).
     virtual std::unique_ptr<btTypedConstraint> CreateConstraint(Rigidbody& self, Rigidbody* other) = 0;
+    // Moves the constraint's frame in `body` by `offset` (body axes), the other frame left alone.
+    virtual void ShiftFrameIn(const btRigidBody& body, const Vector3& offset) = 0;
 
 private:
     friend class PhysicsWorld;

@@ -366,8 +366,10 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
         volume += v;
         layerBits |= LayerMask::Bit(c->builtLayer_);
     }
+    const Vector3 oldCom = b.comOffset_;
     b.comOffset_ =
         volume > 0 ? Quaternion::Inverse(rotation) * (weighted / volume - position) : Vector3::zero();
+    if (b.comOffset_ != oldCom) ReanchorJoints(b, oldCom - b.comOffset_);
     const btTransform bodyPose = BodyPose(b, position, rotation);
     btRigidBody& body = *b.body_;
     // One collider turned as the body is the body's shape itself; anything else is a compound.
@@ -423,6 +425,7 @@ void PhysicsWorld::SyncTransforms() {
     if (!bodiesSorted_) SortBodies();
     for (Rigidbody* b : bodies_)
         SyncBody(*b);
+    RefreshMovedJoints();
     // A rescaled collider gets a new shape; that changes the list, so it waits for the loop's end.
     rebuildScratch_.clear();
     for (Collider* c : standalone_)
@@ -572,6 +575,23 @@ void PhysicsWorld::RemoveJoint(Joint& j) {
     j.attachedSelf_ = j.attachedOther_ = nullptr;
     j.world_ = nullptr;
     joints_.erase(std::remove(joints_.begin(), joints_.end(), &j), joints_.end());
+}
+
+void PhysicsWorld::RefreshMovedJoints() {
+    for (Joint* j : joints_) {
+        const Rigidbody* other = j->connectedBody.get();
+        const btRigidBody* otherBody = other && other->world_ == this ? other->body_.get() : nullptr;
+        if (!j->constraint_ || otherBody != j->attachedOther_ || (other && !otherBody)) RefreshJoint(*j);
+    }
+}
+
+void PhysicsWorld::ReanchorJoints(const Rigidbody& b, const Vector3& offset) {
+    // The body's frame sits at its centre of mass: when that moves, the joints' frames in the
+    // body move the other way, so they stay on the same points of the bone.
+    const btRigidBody* body = b.body_.get();
+    for (Joint* j : joints_)
+        if (j->constraint_ && (j->attachedSelf_ == body || j->attachedOther_ == body))
+            j->ShiftFrameIn(*body, offset);
 }
 
 void PhysicsWorld::RefreshJoints() {

@@ -5,6 +5,8 @@
 #include "platform/core/SceneService.h"
 #include "platform/physics/QueryTree.h"
 
+struct Vector3;
+
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -76,6 +78,9 @@ private:
     void WriteBack();
     void SortBodies();
     void RefreshJoint(Joint& j);
+    // Relinks joints whose connected body changed, or that wait for a body.
+    void RefreshMovedJoints();
+    void ReanchorJoints(const Rigidbody& b, const Vector3& offset);
     void AdoptOrphans();
     bool InStaticTree(const Collider& c) const;
     void CollidersChanged() { staticDirty_ = movingDirty_ = true; }

@@ -167,14 +167,19 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     Wake();
 }
 
+bool Rigidbody::TransformMovedSinceSync() const {
+    return transform()->hierarchyChangeStamp() > syncedStamp_;
+}
+
 Vector3 Rigidbody::position() const {
-    if (!body_) return transform()->position();
+    if (!body_ || TransformMovedSinceSync()) return transform()->position();
     const btTransform& pose = body_->getWorldTransform();
     return BulletConvert::FromBt(pose.getOrigin()) - BulletConvert::FromBt(pose.getRotation()) * comOffset_;
 }
 
 Quaternion Rigidbody::rotation() const {
-    return body_ ? BulletConvert::FromBt(body_->getWorldTransform().getRotation()) : transform()->rotation();
+    if (!body_ || TransformMovedSinceSync()) return transform()->rotation();
+    return BulletConvert::FromBt(body_->getWorldTransform().getRotation());
 }
 
 void Rigidbody::SetPosition(const Vector3& p) {
@@ -301,8 +306,9 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    return body_ ? BulletConvert::FromBt(body_->getWorldTransform().getOrigin())
-                 : transform()->position() + transform()->rotation() * comOffset_;
+    if (body_ && !TransformMovedSinceSync())
+        return BulletConvert::FromBt(body_->getWorldTransform().getOrigin());
+    return transform()->position() + transform()->rotation() * comOffset_;
 }
 
 bool Rigidbody::IsSleeping() const {

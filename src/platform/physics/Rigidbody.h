@@ -41,7 +41,8 @@ public:
     RigidbodyConstraints constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints c);
 
-    // The body's pose in the simulation (the transform's until the next step moves it).
+    // The body's pose in the simulation; a transform moved since the last step counts at once, as
+    // the next step places the body there.
     Vector3 position() const;
     void SetPosition(const Vector3& p);
     Quaternion rotation() const;
@@ -87,6 +88,7 @@ private:
     Vector3 FactorVelocity(const Vector3& v) const;
     Vector3 FactorAngular(const Vector3& w) const;
     void Wake();
+    bool TransformMovedSinceSync() const;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
