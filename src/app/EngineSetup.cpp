@@ -18,29 +18,37 @@
 #include "platform/ui/UiOverlay.h"
 
 void EngineSetup::Install(Mode mode) {
-    Application::SetHeadless(mode == Mode::Headless);
+    const bool windowed = mode == Mode::Windowed;
+    Application::SetHeadless(!windowed);
     FrameHooks& hooks = FrameLoop::hooks();
     hooks = {};
     Window::ClearListeners();
     Renderer::ClearOverlayDrawers();
-    // Each subsystem adds its phases below.
-    hooks.sampleInput = [] { Input::SampleFrame(); };
-    hooks.sampleInput = [sample = hooks.sampleInput] {
-        sample(), DeviceInput::Update(), EventSystem::ProcessInput();
+
+    hooks.sampleInput = [] {
+        Input::SampleFrame();
+        DeviceInput::Update();
+        EventSystem::ProcessInput();
     };
-    hooks.endFrame = PlayerPrefs::FlushIfDue;
-    [[maybe_unused]] static const bool prefsSavedBeforeLoads =
-        (SceneManager::AddBeforeLoadHook(PlayerPrefs::Save), true);
     hooks.animatePhysicsMode = [] { Animator::UpdateAll(AnimatorUpdateMode::AnimatePhysics); };
+    hooks.stepPhysics = PhysicsWorld::StepActive;
+    hooks.sendContacts = PhysicsWorld::SendContactsActive;
     hooks.animateNormalMode = [] {
         Animator::UpdateAll(AnimatorUpdateMode::Normal);
         Animation::UpdateAll();
     };
-    if (mode == Mode::Windowed) hooks.render = Renderer::RenderFrame;
-    if (mode == Mode::Windowed) Window::AddPauseListener(AudioSystem::SetPaused);
-    PhysicsDebugDraw::SetSink(mode == Mode::Windowed ? PhysicsDebugDraw::LineSink(DebugLines::AddRgb)
-                                                     : PhysicsDebugDraw::LineSink());
-    if (mode == Mode::Windowed) UiOverlay::InstallWindowed();
-    hooks.stepPhysics = PhysicsWorld::StepActive;
-    hooks.sendContacts = PhysicsWorld::SendContactsActive;
+    hooks.endFrame = PlayerPrefs::FlushIfDue;
+    [[maybe_unused]] static const bool prefsSavedBeforeLoads =
+        (SceneManager::AddBeforeLoadHook(PlayerPrefs::Save), true);
+
+    if (!windowed) {
+        PhysicsDebugDraw::SetSink({});
+        Application::SetURLHandler({});
+        return;
+    }
+    hooks.render = Renderer::RenderFrame;
+    Window::AddPauseListener(AudioSystem::SetPaused);
+    PhysicsDebugDraw::SetSink(DebugLines::AddRgb);
+    Application::SetURLHandler([](const std::string& url) { Window::OpenURL(url); });
+    UiOverlay::InstallWindowed();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Debug.h"
 #include "platform/render/GlGeneration.h"
 
 namespace {
@@ -179,4 +180,13 @@ void Window::AddPauseListener(PauseListener listener) {
 void Window::ClearListeners() {
     S().eventListeners.clear();
     S().pauseListeners.clear();
+}
+
+bool Window::OpenURL(const std::string& url) {
+    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    if (!web) {
+        Debug::LogWarning("not opening \"" + url + "\": only http and https addresses are opened");
+        return false;
+    }
+    return SDL_OpenURL(url.c_str()) == 0;
 }

@@ -50,4 +50,7 @@ public:
     static void AddPauseListener(PauseListener listener);
     // Wiring is installed once per run by the engine setup, which clears it first.
     static void ClearListeners();
+    // Hands a web address to the system's browser. Only http and https addresses are opened, so a
+    // stored or scripted address cannot start anything else; false when refused or it failed.
+    static bool OpenURL(const std::string& url);
 };
