@@ -1,5 +1,11 @@
 #include "app/Bot.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "app/BotRoute.h"
 #include "app/BotSteering.h"
 #include "content/level1/HeroRig.h"
 #include "missions/ProgressKeys.h"
@@ -25,6 +31,8 @@ constexpr float enemyReach = 0.95f;
 // Creeping on the spot while turning to face an enemy at arm's length.
 constexpr float facingCreep = 0.15f;
 constexpr double punchInterval = 0.45;
+// Rescue targets count when he touches them; some are solid, so he runs into them.
+constexpr float rescueArrival = 0.3f;
 
 // No headway: the distance to the goal has not dropped by `headwayStep` in `stuckSeconds`.
 constexpr float headwayStep = 0.3f;
@@ -42,8 +50,16 @@ constexpr double readSeconds = 1.0;
 // While the scene has no hero, how often to look for one.
 constexpr double lookUpInterval = 0.5;
 
+// A corner counts as passed this close; a goal that has moved this far gets a new route.
+constexpr float cornerPass = 1.0f;
+constexpr float goalMoved = 2.0f;
+
 double Now() {
     return Time::timeAsDouble();
+}
+
+float GroundDistance(const Vector3& a, const Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
 }
 
 Ref<GameObject> ChildNamed(const Ref<GameObject>& parent, const char* name) {
@@ -52,17 +68,38 @@ Ref<GameObject> ChildNamed(const Ref<GameObject>& parent, const char* name) {
     return child ? child->gameObject() : nullptr;
 }
 
-// The enemies of a group are the objects holding an active "DestroyAble" (the director counts those).
-template <class F> void ForEachEnemy(Transform* t, F&& visit) {
-    for (Transform* child : t->children()) {
-        GameObject* obj = child->gameObject();
-        if (!obj->activeInHierarchy()) continue;
-        if (obj->CompareTag(destroyAbleTag)) {
-            visit(t->gameObject());
-            continue;
+// What a mission asks the hero to reach once its enemies are down: the kidnapped girls, the stolen
+// bag, the van he chases.
+constexpr std::array<std::string_view, 4> rescueTags = {"GirleChair", "Girls", "Bag", "FrontCar"};
+
+bool IsRescueTarget(const GameObject& obj) {
+    return std::any_of(rescueTags.begin(), rescueTags.end(),
+                       [&](std::string_view tag) { return obj.CompareTag(tag); });
+}
+
+// The nearest on the ground of the active objects under `root` that `pick` turns into a goal; pick
+// returns null to look further down.
+template <class F> GameObject* NearestBelow(Transform* root, const Vector3& from, F&& pick) {
+    GameObject* nearest = nullptr;
+    float nearestSqr = Mathf::Infinity;
+    auto visit = [&](auto& self, Transform* t) -> void {
+        for (Transform* child : t->children()) {
+            if (!child->gameObject()->activeInHierarchy()) continue;
+            GameObject* goal = pick(child);
+            if (!goal) {
+                self(self, child);
+                continue;
+            }
+            const Vector3 d = goal->transform()->position() - from;
+            const float sqr = d.x * d.x + d.z * d.z;
+            if (sqr < nearestSqr) {
+                nearestSqr = sqr;
+                nearest = goal;
+            }
         }
-        ForEachEnemy(child, visit);
-    }
+    };
+    visit(visit, root);
+    return nearest;
 }
 } // namespace
 
@@ -132,6 +169,10 @@ bool Bot::PickGoal(const Vector3& from, Heading& heading) {
         aim_ = Aim::Enemy;
         goal = enemy;
         heading.arriveRadius = enemyReach;
+    } else if (GameObject* target = NearestRescueTarget(from)) {
+        aim_ = Aim::Rescue;
+        goal = target;
+        heading.arriveRadius = rescueArrival;
     } else {
         aim_ = Aim::None;
         goal_ = nullptr;
@@ -140,32 +181,35 @@ bool Bot::PickGoal(const Vector3& from, Heading& heading) {
     heading.point = goal->transform()->position();
     if (goal_ != goal) {
         goal_ = goal;
-        bestDistance_ = Mathf::Infinity;
-        headwaySince_ = Now();
-        stuckCount_ = 0;
+        route_.clear();
     }
     return true;
 }
 
+// The enemies of a group are the objects holding an active "DestroyAble" (the director counts those).
 GameObject* Bot::NearestEnemy(const Vector3& from) const {
     if (!group_ || !group_->activeInHierarchy()) return nullptr;
-    GameObject* nearest = nullptr;
-    float nearestSqr = Mathf::Infinity;
-    ForEachEnemy(group_->transform(), [&](GameObject* enemy) {
-        const Vector3 d = enemy->transform()->position() - from;
-        const float sqr = d.x * d.x + d.z * d.z;
-        if (sqr < nearestSqr) {
-            nearestSqr = sqr;
-            nearest = enemy;
-        }
+    return NearestBelow(group_->transform(), from, [](Transform* t) -> GameObject* {
+        return t->gameObject()->CompareTag(destroyAbleTag) && t->parent() ? t->parent()->gameObject()
+                                                                          : nullptr;
     });
-    return nearest;
+}
+
+GameObject* Bot::NearestRescueTarget(const Vector3& from) const {
+    if (!group_ || !group_->activeInHierarchy()) return nullptr;
+    return NearestBelow(group_->transform(), from, [](Transform* t) {
+        return IsRescueTarget(*t->gameObject()) ? t->gameObject() : nullptr;
+    });
 }
 
 void Bot::Drive(const Heading& heading) {
     const Transform* hero = hero_->transform();
+    const Vector3 at = hero->position();
+    FollowRoute(at, heading.point);
+    const bool lastLeg = corner_ + 1 >= route_.size();
     const BotSteering::Command c =
-        BotSteering::Steer(hero->position(), hero->forward(), heading.point, heading.arriveRadius);
+        lastLeg ? BotSteering::Steer(at, hero->forward(), heading.point, heading.arriveRadius)
+                : BotSteering::PassThrough(at, hero->forward(), route_[corner_]);
     if (c.arrived) {
         bestDistance_ = c.distance;
         headwaySince_ = Now();
@@ -178,6 +222,28 @@ void Bot::Drive(const Heading& heading) {
     WatchHeadway(c.distance, c.bearing);
     if (c.forward >= jumpingPace && LowObstacleAhead()) Tap("Jump", jumpHeld_);
     Feed(c.forward, c.turn, Now() < strafeUntil_ ? strafeSide_ : 0.0f);
+}
+
+// Plans anew for a new or moved goal, and moves on to the next corner once the hero is at this one.
+void Bot::FollowRoute(const Vector3& at, const Vector3& goal) {
+    if (route_.empty() || GroundDistance(routeEnd_, goal) > goalMoved) Replan(at, goal);
+    while (corner_ + 1 < route_.size() && GroundDistance(at, route_[corner_]) < cornerPass) {
+        ++corner_;
+        ResetHeadway();
+    }
+}
+
+void Bot::Replan(const Vector3& at, const Vector3& goal) {
+    BotRoute::Plan(at, goal, route_);
+    corner_ = 0;
+    routeEnd_ = goal;
+    ResetHeadway();
+}
+
+void Bot::ResetHeadway() {
+    bestDistance_ = Mathf::Infinity;
+    headwaySince_ = Now();
+    stuckCount_ = 0;
 }
 
 // The hero turns only while he moves, so he creeps round until he faces the enemy, then stands and
@@ -204,8 +270,8 @@ bool Bot::LowObstacleAhead() const {
     return !Physics::Raycast(feet + Vector3(0, headHeight, 0), ahead, obstacleLookAhead, mask, solidOnly);
 }
 
-// Blocked while facing the goal: first a jump, and if that does not free him a sidestep, each
-// time to the other side.
+// Blocked while facing the goal: first a jump, and if that does not free him a sidestep (each time
+// to the other side) and a fresh route from where he stands.
 void Bot::WatchHeadway(float distance, float bearing) {
     const double now = Now();
     if (distance < bestDistance_ - headwayStep || bestDistance_ == Mathf::Infinity) {
@@ -226,6 +292,7 @@ void Bot::WatchHeadway(float distance, float bearing) {
     } else {
         strafeSide_ = -strafeSide_;
         strafeUntil_ = now + strafeSeconds;
+        route_.clear();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
@@ -9,15 +10,17 @@ class GameObject;
 // Plays the current mission through the input layer, the way a player does. Before every input
 // sample it looks at the scene: the hero (tag "Player"), the mission marker ("LevelAssign") until
 // the mission starts, then the nearest enemy of the mission's group (an object holding an active
-// "DestroyAble"). It turns the hero with "Mouse X", runs with "Vertical", jumps ("Jump") over low
-// obstacles or when it makes no headway, punches (mouse 0) at an enemy it faces, and after a
-// moment of reading clicks away the dialogue box and the weapon-shop question. It decides from
-// the scene and the game's clock alone, so a headless run with the same seed is the same run.
+// "DestroyAble"), then what the mission has him reach (the girls, the bag, the van). It runs there
+// round what stands in the way, turning the hero with "Mouse X" and running with "Vertical"; it
+// jumps ("Jump") over low obstacles or when it makes no headway, punches (mouse 0) at an enemy it
+// faces, and after a moment of reading clicks away the dialogue box and the weapon-shop question.
+// It decides from the scene and the game's clock alone, so a headless run with the same seed is the
+// same run.
 class Bot {
 public:
-    enum class Aim { None, Marker, Enemy };
+    enum class Aim { None, Marker, Enemy, Rescue };
 
-    // Plays from the next input sample on. The input pump shares the bot, so one stopped or
+    // Plays from the next input sample on. The input pump holds the bot weakly: one stopped or
     // dropped by its owner feeds nothing more.
     static std::shared_ptr<Bot> Start();
     Bot() = default;
@@ -28,8 +31,6 @@ public:
     void Stop();
     // The win or the lose panel has shown; the bot has let go and stands.
     bool done() const { return done_; }
-    // Whether the scene has a hero to play (it keeps looking while there is none).
-    bool hasHero() const { return static_cast<bool>(hero_); }
     Aim aim() const { return aim_; }
 
     // One look at the scene and one set of inputs; the pump calls it before each sample.
@@ -44,7 +45,11 @@ private:
     void LookUpScene();
     bool PickGoal(const Vector3& from, Heading& heading);
     GameObject* NearestEnemy(const Vector3& from) const;
+    GameObject* NearestRescueTarget(const Vector3& from) const;
     void Drive(const Heading& heading);
+    void FollowRoute(const Vector3& at, const Vector3& goal);
+    void Replan(const Vector3& at, const Vector3& goal);
+    void ResetHeadway();
     void FaceAndPunch(float bearing);
     bool LowObstacleAhead() const;
     void WatchHeadway(float distance, float bearing);
@@ -68,8 +73,12 @@ private:
     Ref<GameObject> weaponQuestion_;
     Ref<GameObject> weaponNo_;
     Ref<GameObject> goal_;
+    // The way to the goal: corners to run through, the goal last.
+    std::vector<Vector3> route_;
+    size_t corner_ = 0;
+    Vector3 routeEnd_;
 
-    // Headway: the nearest the hero has come to the goal, and since when it has not improved.
+    // Headway: the nearest the hero has come to the current corner, and since when it has not improved.
     float bestDistance_ = 0;
     double headwaySince_ = 0;
     int stuckCount_ = 0;

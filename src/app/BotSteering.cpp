@@ -42,3 +42,11 @@ BotSteering::Command BotSteering::Steer(const Vector3& heroPosition, const Vecto
     if (Mathf::Abs(c.bearing) > sharpTurnDegrees) c.forward = Mathf::Min(c.forward, creep);
     return c;
 }
+
+BotSteering::Command BotSteering::PassThrough(const Vector3& heroPosition, const Vector3& heroForward,
+                                              const Vector3& corner) {
+    Command c = Steer(heroPosition, heroForward, corner, 0);
+    c.forward = Mathf::Abs(c.bearing) > sharpTurnDegrees ? creep : 1.0f;
+    c.arrived = false;
+    return c;
+}

@@ -26,6 +26,9 @@ public:
 
     static Command Steer(const Vector3& heroPosition, const Vector3& heroForward, const Vector3& goal,
                          float arriveRadius);
+    // On the way through a corner of a longer route: full pace, no easing off.
+    static Command PassThrough(const Vector3& heroPosition, const Vector3& heroForward,
+                               const Vector3& corner);
     // The look axis that turns the hero through `bearing` degrees without overshooting.
     static float Turn(float bearing);
     // Signed degrees on the ground plane from `forward` to `toward`, positive to the right.

@@ -96,6 +96,17 @@ TEST_F(BotFlatGround, JumpsALowWallOnTheWay) {
     EXPECT_LT(GroundDistance(heroPosition(), {0, 0, 12}), 1.0f);
 }
 
+// A block too tall to jump or run up across the way, with a wall along one side so the way round is
+// on the other: the bot runs round its end to the marker instead of pressing against it.
+TEST_F(BotFlatGround, RunsRoundATallWallToTheMarker) {
+    Build({0, 0, 14});
+    AddWall({0, 6, 7}, {18, 12, 3});
+    AddWall({-9, 6, 8}, {0.5f, 12, 20});
+    auto bot = Bot::Start();
+    RunSeconds(10);
+    EXPECT_LT(GroundDistance(heroPosition(), {0, 0, 14}), 1.0f);
+}
+
 // Stopped by its owner or dropped, the bot lets go of everything it fed: nothing of it stays held
 // in the input layer and the hero comes to rest.
 TEST_F(BotFlatGround, StoppedOrDroppedItLetsGoOfTheInputs) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -7,6 +8,7 @@
 #include "content/ContentScenes.h"
 #include "content/level1/HeroRig.h"
 #include "content/level1/MissionStandIn.h"
+#include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunOutcome.h"
@@ -37,13 +39,17 @@ public:
     std::vector<Collider*> touching;
 };
 
-// The gameplay scene headless on mission 0, the bot playing from the hero's start.
+// The gameplay scene headless, on mission 0 unless a test loads another, the bot playing from the
+// hero's start.
 class BotMissionScenario : public EngineFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override { Load(0); }
+    // A fresh process state and the scene on mission `level`.
+    void Load(int level) {
         EngineFixture::SetUp();
-        PlayerPrefs::DeleteAll();
         ContentScenes::RegisterAll();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt(ProgressKeys::Levels, level);
         ASSERT_TRUE(SceneManager::LoadNow("Level1"));
         hero = GameObject::FindWithTag("Player");
         ASSERT_NE(hero, nullptr);
@@ -92,22 +98,29 @@ TEST_F(BotMissionScenario, RunsFromTheStartOntoTheMarkerAndTheMissionStarts) {
     EXPECT_EQ(bot->aim(), Bot::Aim::Enemy);
 }
 
-// Mission 0 played out from the start: the marker, then enemy after enemy punched down, until the
-// director's win panel shows; then the bot lets go and the run is decided.
-TEST_F(BotMissionScenario, PlaysTheFirstMissionThroughToTheWin) {
-    hero->AddComponent<FistStandIn>();
-    GameObject* group = director->Levels[0].get();
-    ASSERT_EQ(group->GetComponentsInChildren<MissionStandIn>(true).size(), 3u);
-    auto bot = Bot::Start();
-    const double won = RunUntil(60, [&] { return bot->done(); });
-    ASSERT_GE(won, 0) << "enemies left: " << director->enemyCount();
-    EXPECT_EQ(RunOutcome::Get(), "won");
-    EXPECT_TRUE(director->Youwon->activeSelf());
-    EXPECT_EQ(director->enemyCount(), 0);
-    EXPECT_LT(won, 25);
-    RunFrames(2);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
-    EXPECT_EQ(bot->aim(), Bot::Aim::None);
+// Missions played out from the hero's start: the marker, then enemy after enemy punched down, then
+// whatever the mission has him reach, until the win panel shows; then the bot lets go and the run is
+// decided. Mission 8's marker lies behind a row of buildings, mission 1 ends at the kidnapped girl.
+TEST_F(BotMissionScenario, PlaysMissionsThroughToTheWin) {
+    const struct {
+        int level;
+        double withinSeconds;
+    } rows[] = {{0, 25}, {1, 40}, {8, 40}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("mission " + std::to_string(row.level));
+        Load(row.level);
+        hero->AddComponent<FistStandIn>();
+        auto bot = Bot::Start();
+        const double won = RunUntil(90, [&] { return bot->done(); });
+        ASSERT_GE(won, 0) << "enemies left: " << director->enemyCount();
+        EXPECT_EQ(RunOutcome::Get(), "won");
+        EXPECT_TRUE(director->Youwon->activeSelf());
+        EXPECT_EQ(director->enemyCount(), 0);
+        EXPECT_LT(won, row.withinSeconds);
+        RunFrames(2);
+        EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+        EXPECT_EQ(bot->aim(), Bot::Aim::None);
+    }
 }
 
 // A player reads a panel, then clicks its button: the bot does the same for the objective in the
