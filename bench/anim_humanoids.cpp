@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "CountingAllocator.h"
 
 #include "BenchEngine.h"
 #include "BuildSettings.h"
@@ -11,22 +9,6 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-
-// Counts heap allocations so the benchmark can report those made per frame (none expected).
-namespace {
-std::atomic<long> allocations{0};
-}
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 // One-layer machine whose default state is a blend tree over idle, walk and run.
@@ -63,10 +45,10 @@ static void BM_Update200Humanoids(benchmark::State& state) {
     }
     FrameLoop::RunFrame();
     if (Time::deltaTime() <= 0) state.SkipWithError("the frame time is zero, nothing would advance");
-    const long before = allocations;
+    const long before = counting_allocator::allocations;
     for (auto _ : state)
         Animator::UpdateAll(AnimatorUpdateMode::Normal);
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(counting_allocator::allocations - before) /
+                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Update200Humanoids)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "CountingAllocator.h"
 
 #include "app/EngineSetup.h"
 #include "content/ContentScenes.h"
@@ -15,22 +13,6 @@
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-
-// Counts heap allocations so the benchmark can report those made per tick (none expected).
-namespace {
-std::atomic<long> allocations{0};
-}
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 // The gameplay scene headless, the hero running forward on the stick.
@@ -63,11 +45,11 @@ private:
 static void BM_HeroTick(benchmark::State& state) {
     RunningHero scene;
     Time::EnterStep();
-    const long before = allocations;
+    const long before = counting_allocator::allocations;
     for (auto _ : state)
         scene.hero->dummyUpdate();
-    state.counters["allocs/tick"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/tick"] = static_cast<double>(counting_allocator::allocations - before) /
+                                    static_cast<double>(state.iterations());
     Time::LeaveStep();
 }
 BENCHMARK(BM_HeroTick);
@@ -75,10 +57,10 @@ BENCHMARK(BM_HeroTick);
 // A whole headless frame of the district with the hero running: tick, animator, physics.
 static void BM_HeroFrame(benchmark::State& state) {
     RunningHero scene;
-    const long before = allocations;
+    const long before = counting_allocator::allocations;
     for (auto _ : state)
         FrameLoop::RunFrame();
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(counting_allocator::allocations - before) /
+                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_HeroFrame);

@@ -2,16 +2,12 @@
 // because it replaces the global allocator.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "CountingAllocator.h"
 #include "EngineFixture.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 
 namespace {
-std::atomic<long> allocations{0};
 
 struct Busy : Behaviour {
     int ticks = 0;
@@ -28,18 +24,6 @@ struct Busy : Behaviour {
 };
 } // namespace
 
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 class SteadyStateAllocationTest : public EngineFixture {};
 
 TEST_F(SteadyStateAllocationTest, FrameLoopAllocatesNothingOnceSettled) {
@@ -49,8 +33,8 @@ TEST_F(SteadyStateAllocationTest, FrameLoopAllocatesNothingOnceSettled) {
         if (i % 10 == 0) b->StartCoroutine(b->Loop());
     }
     RunFrames(10);
-    long before = allocations.load();
+    long before = counting_allocator::allocations.load();
     ASSERT_GT(before, 0) << "the counting allocator is in use";
     RunFrames(100);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(counting_allocator::allocations.load() - before, 0);
 }
