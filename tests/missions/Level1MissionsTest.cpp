@@ -79,6 +79,18 @@ TEST_F(Level1MissionsTest, EachMissionHasCountedEnemiesAndACutsceneCameraThatTak
     }
 }
 
+// The first mission has no cut-scene, so starting it leaves the view with the hero's camera.
+TEST_F(Level1MissionsTest, FirstMissionStartsWithoutTakingTheView) {
+    Load(0);
+    Camera* followCamera = Camera::current();
+    built.director->LevelAssign();
+    RunFrames(1);
+    EXPECT_GT(built.director->enemyCount(), 0);
+    EXPECT_EQ(Camera::current(), followCamera);
+    RunSeconds(8);
+    EXPECT_EQ(Camera::current(), followCamera);
+}
+
 // Beating the stand-ins of mission 1 empties the count: the rescue flag rises, the arrow shows and
 // every kill is worth 10 points.
 TEST_F(Level1MissionsTest, KillingTheStandInsCompletesTheMissionObjective) {

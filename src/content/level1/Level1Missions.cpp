@@ -124,6 +124,8 @@ MissionContent BuildGroup(int i) {
     }
     const bool twoShots = i == 2 || i == 5;
     const float first = i == 2 ? 2.5f : i == 5 ? 3.0f : i == 4 ? 6.0f : 4.0f;
+    // The first mission starts without a cut-scene; a camera in its group would never be switched off.
+    if (i == 0) return m;
     m.camera = Shot("CutsceneCamera", m.group, site, {-14, 8, -14}, {14, 6, -14}, first);
     if (twoShots) {
         m.secondShot = Shot("CutsceneCamera2", m.group, site, {0, 14, 16}, {0, 5, 10}, 3.5f);
