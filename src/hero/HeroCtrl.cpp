@@ -87,6 +87,7 @@ void HeroCtrl::Awake() {
 
     RegisterHandler("sprint", [this] { sprint(); });
     RegisterHandler("BagCarry", [this] { BagCarry(); });
+    RegisterHitVolumeSwitches();
 }
 
 void HeroCtrl::FixedUpdate() {

@@ -290,6 +290,7 @@ public:
     void _Swim();
     void _Fly();
     void _Combat();
+    void RegisterHitVolumeSwitches();
     void _PhysX();
 
     // Dodge detection (double taps of the move keys).
@@ -320,6 +321,18 @@ public:
     Coroutine fadeoff();
     // Swaps the lying bag (or purse) for the one in the hero's hand.
     void BagCarry();
+
+    // Hit-volume switches, called by the attack clips' events.
+    void PunchColliderRight();
+    void PunchColliderRightoff();
+    void PunchColliderLeft();
+    void PunchColliderLefttoff();
+    void FoothColliderRight();
+    void FoothColliderRightoff();
+    void FoothColliderleft();
+    void FoothColliderleftoff();
+    void SwardAttack();
+    void SwardAttackoff();
 
     // Weapons.
     Coroutine NextWeapon();

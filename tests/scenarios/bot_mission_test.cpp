@@ -7,7 +7,6 @@
 #include "app/Bot.h"
 #include "content/ContentScenes.h"
 #include "content/level1/HeroRig.h"
-#include "content/level1/MissionStandIn.h"
 #include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
@@ -17,28 +16,9 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
-// What the hero's fists will do once his unarmed combat lands: a click puts one hit on a stand-in
-// enemy in reach in front of him.
-class FistStandIn : public Behaviour {
-public:
-    void Update() override {
-        if (!Input::GetMouseButtonDown(0)) return;
-        const Transform* t = transform();
-        Physics::OverlapSphere(t->position() + t->forward() * 0.6f + Vector3(0, 1, 0), 0.4f, touching);
-        for (Collider* c : touching)
-            if (auto* enemy = c->gameObject()->GetComponent<MissionStandIn>()) {
-                enemy->Hit(enemy->damagePerHit);
-                return;
-            }
-    }
-    std::vector<Collider*> touching;
-};
-
 // The gameplay scene headless, on mission 0 unless a test loads another, the bot playing from the
 // hero's start.
 class BotMissionScenario : public EngineFixture {
@@ -98,7 +78,8 @@ TEST_F(BotMissionScenario, RunsFromTheStartOntoTheMarkerAndTheMissionStarts) {
     EXPECT_EQ(bot->aim(), Bot::Aim::Enemy);
 }
 
-// Missions played out from the hero's start: the marker, then enemy after enemy punched down, then
+// Missions played out from the hero's start, his own fists doing the work: the marker, then enemy
+// after enemy punched down, then
 // whatever the mission has him reach, until the win panel shows; then the bot lets go and the run is
 // decided. Mission 8's marker lies behind a row of buildings, mission 1 ends at the kidnapped girl.
 TEST_F(BotMissionScenario, PlaysMissionsThroughToTheWin) {
@@ -109,7 +90,6 @@ TEST_F(BotMissionScenario, PlaysMissionsThroughToTheWin) {
     for (const auto& row : rows) {
         SCOPED_TRACE("mission " + std::to_string(row.level));
         Load(row.level);
-        hero->AddComponent<FistStandIn>();
         auto bot = Bot::Start();
         const double won = RunUntil(90, [&] { return bot->done(); });
         ASSERT_GE(won, 0) << "enemies left: " << director->enemyCount();

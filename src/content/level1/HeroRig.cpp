@@ -139,10 +139,11 @@ void HeroRig::AddRagdoll(GameObject* hero) {
 
 void HeroRig::AddHitVolumes(GameObject* hero, HeroCtrl& ctrl) {
     auto* skeleton = hero->GetComponent<HumanoidSkeleton>();
-    for (B hand : {B::LeftHand, B::RightHand})
+    // Right first: element 0 of each list is the right hand or foot.
+    for (B hand : {B::RightHand, B::LeftHand})
         if (Transform* t = skeleton->bone(hand))
             ctrl.punchCollider.push_back(HitVolume(t, hand == B::LeftHand ? "PunchL" : "PunchR", "Punch"));
-    for (B foot : {B::LeftFoot, B::RightFoot})
+    for (B foot : {B::RightFoot, B::LeftFoot})
         if (Transform* t = skeleton->bone(foot))
             ctrl.FootCollider.push_back(HitVolume(t, foot == B::LeftFoot ? "FootL" : "FootR", "Foot"));
 }
