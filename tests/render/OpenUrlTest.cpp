@@ -6,8 +6,10 @@
 TEST(OpenUrlTest, OnlyWebAddressesAreHandedToTheSystem) {
     Debug::StartCapture();
     const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "", "HTTPS:"};
-    for (const char* url : refused) EXPECT_FALSE(Window::OpenURL(url)) << url;
-    EXPECT_TRUE(Debug::Logged("not opening \"file:///etc/passwd\": only http and https addresses are opened"));
+    for (const char* url : refused)
+        EXPECT_FALSE(Window::OpenURL(url)) << url;
+    EXPECT_TRUE(
+        Debug::Logged("not opening \"file:///etc/passwd\": only http and https addresses are opened"));
     Debug::StopCapture();
     Debug::ClearCapture();
 }
