@@ -345,6 +345,8 @@ public:
     // Climbing, ragdoll, swimming and flying.
     void CheckClimb();
     void StartRagdoll();
+    void EndRagdoll(int s);
+    void MainRotationRagDoll(float f);
     void DiveRotation(float speed);
 
     // What the follow camera reads and writes.
@@ -383,6 +385,7 @@ private:
     void StartDance1();
     bool DodgeKeyWaiting() const;
     void CheckRagdollStart();
+    void FollowHips();
     void GroundedStep(float dt);
     void AirborneStep(float dt);
     void TurnByLookAxis(float dt);

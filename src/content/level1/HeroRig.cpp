@@ -23,36 +23,6 @@
 namespace {
 using B = HumanBodyBones;
 
-// Ragdoll limbs: each bone's capsule runs from the bone to its child.
-struct Limb {
-    B bone;
-    B child;
-    float radius;
-    float mass;
-};
-constexpr Limb kLimbs[] = {
-    {B::LeftUpperLeg, B::LeftLowerLeg, 0.08f, 1.5f},
-    {B::LeftLowerLeg, B::LeftFoot, 0.06f, 1.5f},
-    {B::RightUpperLeg, B::RightLowerLeg, 0.08f, 1.5f},
-    {B::RightLowerLeg, B::RightFoot, 0.06f, 1.5f},
-    {B::Chest, B::Neck, 0.14f, 2.5f},
-    {B::LeftUpperArm, B::LeftLowerArm, 0.05f, 1},
-    {B::LeftLowerArm, B::LeftHand, 0.045f, 1},
-    {B::RightUpperArm, B::RightLowerArm, 0.05f, 1},
-    {B::RightLowerArm, B::RightHand, 0.045f, 1},
-};
-
-int DominantAxis(const Vector3& v) {
-    const float ax = Mathf::Abs(v.x), ay = Mathf::Abs(v.y), az = Mathf::Abs(v.z);
-    if (ax >= ay && ax >= az) return 0;
-    return ay >= az ? 1 : 2;
-}
-
-void OnRagdollLayer(GameObject* bone, float mass) {
-    bone->layer = LayerMask::Ragdoll;
-    bone->AddComponent<Rigidbody>()->SetMass(mass);
-}
-
 // A trigger volume on the ignore-raycast layer, switched on by the attack clips' events.
 Collider* HitVolume(Transform* bone, const char* name, const char* tag) {
     GameObject* volume = GameObject::Create(name, bone->gameObject());
@@ -107,34 +77,13 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     return ctrl;
 }
 
-// Bodies and colliders on the ragdoll layer. The controller makes them
-// kinematic triggers when it wakes, so they ride the animation until a ragdoll frees them.
+// Bodies, capsules and joints on the ragdoll layer. The controller makes them kinematic triggers
+// when it wakes, so they ride the animation until a ragdoll frees them.
 void HeroRig::AddRagdoll(GameObject* hero) {
-    auto* skeleton = hero->GetComponent<HumanoidSkeleton>();
-    Transform* hips = skeleton->hips();
-    OnRagdollLayer(hips->gameObject(), 3);
-    auto* pelvis = hips->gameObject()->AddComponent<BoxCollider>();
-    pelvis->SetSize(Vector3(0.3f, 0.2f, 0.2f));
-
-    for (const Limb& limb : kLimbs) {
-        Transform* bone = skeleton->bone(limb.bone);
-        Transform* child = skeleton->bone(limb.child);
-        if (!bone || !child) continue;
-        OnRagdollLayer(bone->gameObject(), limb.mass);
-        const Vector3 span = child->localPosition();
-        auto* capsule = bone->gameObject()->AddComponent<CapsuleCollider>();
-        capsule->SetDirection(DominantAxis(span));
-        capsule->SetRadius(limb.radius);
-        capsule->SetHeight(span.magnitude() + limb.radius);
-        capsule->SetCenter(span * 0.5f);
-    }
-
-    if (Transform* head = skeleton->bone(B::Head)) {
-        OnRagdollLayer(head->gameObject(), 1);
-        auto* sphere = head->gameObject()->AddComponent<SphereCollider>();
-        sphere->SetRadius(0.11f);
-        sphere->SetCenter(Vector3(0, 0.1f, 0));
-    }
+    RagdollSettings settings;
+    settings.totalMass = kRagdollMass;
+    settings.layer = LayerMask::Ragdoll;
+    hero->GetComponent<HumanoidSkeleton>()->AddRagdoll(settings);
 }
 
 void HeroRig::AddHitVolumes(GameObject* hero, HeroCtrl& ctrl) {

@@ -13,6 +13,7 @@ class HeroCtrl;
 class HeroRig {
 public:
     static constexpr float kCapsuleRadius = 0.3f;
+    static constexpr float kRagdollMass = 16.5f;
     // Everything but the hero's own layers (hit volumes, ragdoll bones) and the water volumes.
     static int GroundMask();
 
