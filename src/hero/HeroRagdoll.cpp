@@ -80,6 +80,9 @@ void HeroCtrl::EndRagdoll(int s) {
         if (collider) collider->SetIsTrigger(true);
     });
     a->SetEnabled(true);
+    // The machine still sits in the fall that started the ragdoll: left there, the fall check
+    // would start another one as soon as the stand-up transition ends. It starts afresh instead.
+    a->SetRuntimeAnimatorController(a->runtimeAnimatorController());
     a->SetCullingMode(AnimatorCullingMode::CullUpdateTransforms);
     a->SetBool("StandUp", true);
     a->SetInteger("RandomM", s);

@@ -133,15 +133,21 @@ TEST_F(HeroRagdollTest, ALongFallTumblesInOnePieceAndStandsUpWhereTheHipsCameToR
     EXPECT_EQ(animator().GetInteger("RandomM"), 1);
     EXPECT_NEAR(hero->transform()->up().y, 1.0f, 1e-4f) << "he turns upright";
 
-    bool stoodUp = false;
+    bool stoodUp = false, fellAgain = false;
     for (int i = 0; i < 30 && !stoodUp; ++i) {
         RunFrames(1);
         stoodUp = animator().GetCurrentAnimatorStateInfo(0).IsTag("StandUp");
+        fellAgain = fellAgain || IsRagdoll();
     }
     EXPECT_TRUE(stoodUp) << "the stand-up state plays";
     RunFrames(1);
     EXPECT_FALSE(animator().GetBool("StandUp"));
     EXPECT_EQ(animator().GetInteger("RandomM"), 3);
+    for (int i = 0; i < 100; ++i) {
+        RunFrames(1);
+        fellAgain = fellAgain || IsRagdoll();
+    }
+    EXPECT_FALSE(fellAgain) << "the fall that ended in the ragdoll does not start another";
 }
 
 struct NoTumbleCase {
