@@ -8,7 +8,6 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/ControlsScreen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -30,9 +29,7 @@ GameObject* FrontEndScenes::BuildTitled(const std::string& title) {
     camera->transform()->SetPosition({0, 1, -10});
     camera->AddComponent<Camera>();
 
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>();
+    GameObject* canvas = UiParts::Canvas("Canvas");
     GameObject* label = GameObject::Create("Title", canvas);
     label->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {1000, 120});
     Text* text = label->AddComponent<Text>();

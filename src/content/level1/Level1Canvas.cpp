@@ -11,7 +11,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
@@ -129,9 +128,7 @@ void BuildPanels(GameObject* canvas, const Ref<GameObject>& director, Level1Canv
 
 Level1Canvas::Panels Level1Canvas::Build(UIManager& director) {
     Panels out;
-    out.canvas = GameObject::Create("Canvas");
-    out.canvas->AddComponent<RectTransform>();
-    out.canvas->AddComponent<Canvas>();
+    out.canvas = UiParts::Canvas("Canvas");
     const Ref<GameObject> target(director.gameObject());
     BuildHud(out.canvas, target, out);
     BuildDialogue(out.canvas, out);
