@@ -3,22 +3,19 @@
 #include <string>
 
 #include "BuildSettings.h"
+#include "content/HumanoidRig.h"
 #include "hero/HeroCtrl.h"
 #include "hero/RopeThrow.h"
-#include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/SkeletonRenderer.h"
 
 namespace {
 using B = HumanBodyBones;
@@ -48,24 +45,19 @@ std::shared_ptr<const AnimatorController> HeroRig::BaseController() {
 }
 
 HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
-    GameObject* hero = GameObject::Create("Hero");
-    hero->tag = "Player";
-    hero->transform()->SetPositionAndRotation(position, Quaternion::Euler(0, yaw, 0));
-
-    hero->AddComponent<Rigidbody>();
-    auto* capsule = hero->AddComponent<CapsuleCollider>();
-    capsule->SetRadius(kCapsuleRadius);
-
-    HumanoidSkeleton* skeleton = HumanoidSkeleton::Build(hero);
-    auto* animator = hero->AddComponent<Animator>();
-    animator->SetSkeleton(skeleton);
-    animator->SetUpdateMode(AnimatorUpdateMode::AnimatePhysics);
-    animator->SetRuntimeAnimatorController(BaseController());
-    AddRagdoll(hero);
-    auto* figure = hero->AddComponent<SkeletonRenderer>();
-    figure->material = Material(Color{0.80f, 0.10f, 0.12f, 1}, TexturePattern::Checker,
-                                Color{0.12f, 0.20f, 0.65f, 1}, Vector2(2, 2));
-    figure->limbRadius = 0.07f;
+    HumanoidRigSettings settings;
+    settings.name = "Hero";
+    settings.tag = "Player";
+    settings.position = position;
+    settings.yaw = yaw;
+    settings.capsuleRadius = kCapsuleRadius;
+    settings.ragdollMass = kRagdollMass;
+    settings.controller = BaseController();
+    settings.updateMode = AnimatorUpdateMode::AnimatePhysics;
+    settings.material = Material(Color{0.80f, 0.10f, 0.12f, 1}, TexturePattern::Checker,
+                                 Color{0.12f, 0.20f, 0.65f, 1}, Vector2(2, 2));
+    settings.limbRadius = 0.07f;
+    GameObject* hero = HumanoidRig::Build(settings).root;
 
     hero->AddComponent<RopeThrow>();
     auto* ctrl = hero->AddComponent<HeroCtrl>();
@@ -75,15 +67,6 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     AddHitVolumes(hero, *ctrl);
     AddWeapons(hero, *ctrl);
     return ctrl;
-}
-
-// Bodies, capsules and joints on the ragdoll layer. The controller makes them kinematic triggers
-// when it wakes, so they ride the animation until a ragdoll frees them.
-void HeroRig::AddRagdoll(GameObject* hero) {
-    RagdollSettings settings;
-    settings.totalMass = kRagdollMass;
-    settings.layer = LayerMask::Ragdoll;
-    hero->GetComponent<HumanoidSkeleton>()->AddRagdoll(settings);
 }
 
 void HeroRig::AddHitVolumes(GameObject* hero, HeroCtrl& ctrl) {

@@ -7,9 +7,9 @@ class AnimatorController;
 class GameObject;
 class HeroCtrl;
 
-// The hero as the scene holds him: capsule and body, animator with the ground state machine, the
-// humanoid skeleton with passive ragdoll bones on the ragdoll layer, fist and foot hit volumes, the
-// weapon props, the rope component and the controller with the district's tuning.
+// The hero as the scene holds him: the shared humanoid rig (capsule and body, skeleton with passive
+// ragdoll bones, animator with the ground state machine), fist and foot hit volumes, the weapon
+// props, the rope component and the controller with the district's tuning.
 class HeroRig {
 public:
     static constexpr float kCapsuleRadius = 0.3f;
@@ -25,7 +25,6 @@ public:
     static std::shared_ptr<const AnimatorController> BaseController();
 
 private:
-    static void AddRagdoll(GameObject* hero);
     static void AddHitVolumes(GameObject* hero, HeroCtrl& ctrl);
     static void AddWeapons(GameObject* hero, HeroCtrl& ctrl);
 };

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "content/HumanoidRig.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+
+class HumanoidRigTest : public EngineFixture {};
+
+// The capsule must cover the figure from sole to crown at every size, or short people float and
+// tall ones poke their heads through what the capsule misses.
+TEST_F(HumanoidRigTest, CapsuleSpansTheFigureAtEverySize) {
+    for (float factor : {0.85f, 1.0f, 1.15f}) {
+        HumanoidRigSettings s;
+        s.name = "Walker";
+        s.proportions = HumanoidRig::Scaled(factor);
+        s.position = {3, 0, 4};
+        HumanoidRigParts rig = HumanoidRig::Build(s);
+        const CapsuleCollider& c = *rig.capsule;
+        const float bottom = s.position.y + c.center().y - c.height() * 0.5f;
+        const float top = s.position.y + c.center().y + c.height() * 0.5f;
+        const float crown = rig.skeleton->bone(HumanBodyBones::Head)->position().y + s.proportions.head;
+        EXPECT_NEAR(bottom, 0, 1e-4f) << factor;
+        EXPECT_NEAR(top, crown, 1e-3f) << factor;
+        EXPECT_NEAR(rig.skeleton->hips()->position().y, 0.95f * factor, 1e-3f) << factor;
+    }
+}
+
+// Passive ragdoll: the bones ride the animation as kinematic triggers on the ragdoll layer, away
+// from the root's own layer, until a character frees them.
+TEST_F(HumanoidRigTest, RagdollBonesArePassiveOnTheRagdollLayer) {
+    HumanoidRigSettings s;
+    s.name = "Walker";
+    s.tag = "Human";
+    s.layer = LayerMask::Pedestrians;
+    s.ragdollMass = 60;
+    s.hitTrigger = true;
+    HumanoidRigParts rig = HumanoidRig::Build(s);
+    EXPECT_EQ(rig.root->layer, LayerMask::Pedestrians);
+    float mass = 0;
+    ASSERT_FALSE(rig.skeleton->ragdollBodies().empty());
+    for (Rigidbody* body : rig.skeleton->ragdollBodies()) {
+        EXPECT_TRUE(body->isKinematic());
+        EXPECT_EQ(body->gameObject()->layer, LayerMask::Ragdoll);
+        EXPECT_TRUE(body->GetComponent<CapsuleCollider>()->isTrigger());
+        mass += body->mass();
+    }
+    EXPECT_NEAR(mass, 60, 1e-3f);
+    ASSERT_NE(rig.hitTrigger, nullptr);
+    EXPECT_TRUE(rig.hitTrigger->isTrigger());
+    EXPECT_EQ(rig.hitTrigger->gameObject()->tag, "Human");
+    EXPECT_EQ(rig.hitTrigger->gameObject()->layer, LayerMask::Pedestrians);
+    EXPECT_EQ(rig.hitTrigger->attachedRigidbody(), rig.body);
+}
