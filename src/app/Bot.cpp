@@ -7,7 +7,6 @@
 
 #include "app/BotRoute.h"
 #include "app/BotSteering.h"
-#include "content/level1/HeroRig.h"
 #include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -263,7 +263,7 @@ bool Bot::LowObstacleAhead() const {
     const Transform* hero = hero_->transform();
     const Vector3 ahead = Vector3::Normalize(Vector3(hero->forward().x, 0, hero->forward().z));
     const Vector3 feet = hero->position();
-    const int mask = HeroRig::GroundMask();
+    const int mask = LayerMask::Ground;
     constexpr auto solidOnly = QueryTriggerInteraction::Ignore;
     if (!Physics::Raycast(feet + Vector3(0, kneeHeight, 0), ahead, obstacleLookAhead, mask, solidOnly))
         return false;

@@ -5,8 +5,8 @@
 #include <queue>
 #include <utility>
 
-#include "content/level1/HeroRig.h"
 #include "platform/core/Mathf.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 
 namespace {
@@ -58,8 +58,8 @@ public:
         const int i = ix + iz * nx_;
         uint8_t& s = state_[static_cast<size_t>(i)];
         if (s == Unknown)
-            s = Physics::CheckSphere(Center(i) + Vector3(0, probeHeight, 0), probeRadius,
-                                     HeroRig::GroundMask(), solidOnly)
+            s = Physics::CheckSphere(Center(i) + Vector3(0, probeHeight, 0), probeRadius, LayerMask::Ground,
+                                     solidOnly)
                     ? Blocked
                     : Free;
         return s == Free;
@@ -124,7 +124,7 @@ bool BotRoute::Clear(const Vector3& from, const Vector3& to) {
     if (length <= goalTolerance) return true;
     RaycastHit hit;
     const bool blocked = Physics::SphereCast(from + Vector3(0, probeHeight, 0), probeRadius, along / length,
-                                             hit, length, HeroRig::GroundMask(), solidOnly);
+                                             hit, length, LayerMask::Ground, solidOnly);
     return !blocked || hit.distance >= length - goalTolerance;
 }
 

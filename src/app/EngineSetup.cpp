@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsDebugDraw.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,7 +14,6 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/ui/DeviceInput.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiOverlay.h"
 

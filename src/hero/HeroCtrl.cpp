@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -63,7 +64,7 @@ void HeroCtrl::Awake() {
         rb->SetMass(3);
         rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
     }
-    Physics::IgnoreLayerCollision(8, 9, true);
+    Physics::IgnoreLayerCollision(LayerMask::Ragdoll, LayerMask::Climb, true);
     cacheDist = climbCheckDistance;
     cam = GameObject::FindWithTag("MainCamera");
 

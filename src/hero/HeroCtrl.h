@@ -10,6 +10,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 
 class AnimatorController;
@@ -134,16 +135,16 @@ public:
     int groundLayers1 = Physics::AllLayers;
     int wallRunLayers = Physics::AllLayers;
     bool canRotate = true;
-    float rotSpeed = 150;
-    float baseDrag = 0;
-    float animSpeed = 1.2f;
-    float moveSpeed = 1.5f;
+    float rotSpeed = 150;   // degrees per second per unit of look axis, halved when applied
+    float baseDrag = 0;     // rigid-body drag restored when swimming or flying ends
+    float animSpeed = 1.2f; // animator playback speed (1 = as authored)
+    float moveSpeed = 1.5f; // multiplier on the root-motion displacement
     bool canJump = true;
-    float jumpHeight = 4;
-    float groundedDistance = 1.5f;
-    float setFloatDampTime = 0.15f;
+    float jumpHeight = 4;           // upward speed of a jump, m/s
+    float groundedDistance = 1.5f;  // length of the ground casts, m
+    float setFloatDampTime = 0.15f; // damping time of the axis parameters, s
     bool canEvade = true;
-    float doubleTapSpeed = 0.2f;
+    float doubleTapSpeed = 0.2f; // frame time within which a second tap counts, s
 
 private:
     bool isDoubleTap = false;
@@ -157,10 +158,10 @@ public:
     BaseState baseState = BaseState::Base;
     WeaponState weaponState = WeaponState::None;
     Weapons weapons;
-    float coolDownSec_WallRun = 2;
-    float coolDownSec_DrawHolster = 0.5f;
-    float coolDownSec_NextWeapon = 0.1f;
-    float coolDownSec_Evade = 1;
+    float coolDownSec_WallRun = 2;        // s
+    float coolDownSec_DrawHolster = 0.5f; // s
+    float coolDownSec_NextWeapon = 0.1f;  // s
+    float coolDownSec_Evade = 1;          // wait after a dodge before the next, s
 
 private:
     bool grounded = false;
@@ -214,14 +215,14 @@ private:
 public:
     AnimControllers animCtrl;
     bool canClimb = true;
-    int climbLayers = 1 << 9;
-    float climbSpeed = 0.7f;
-    float climbCheckRadius = 0.4f;
-    float climbCheckDistance = 3;
-    float climbOffsetToWall = 0.2f;
-    float heightOffsetToEdge = 2.12f;
-    float smoothDistanceSpeed = 2;
-    float cornerSideOffset = 0.4f;
+    int climbLayers = LayerMask::Bit(LayerMask::Climb);
+    float climbSpeed = 0.7f;          // base rate of all climb movement (a gain per second)
+    float climbCheckRadius = 0.4f;    // radius of the climb capsule casts, m
+    float climbCheckDistance = 3;     // length of the climb capsule casts, m
+    float climbOffsetToWall = 0.2f;   // gap kept to the climb surface, m
+    float heightOffsetToEdge = 2.12f; // height of the hands above the origin when hanging, m
+    float smoothDistanceSpeed = 2;    // gain of the distance correction (per second)
+    float cornerSideOffset = 0.4f;    // m
     ClimbState climbState = ClimbState::None;
 
 private:
@@ -237,11 +238,11 @@ private:
 
 public:
     bool canSwim = true;
-    float swimSpeed = 2.5f;
-    float diveRotSpeed = 1;
-    float waterDrag = 1.4f;
-    float offsetToSurf = 1.6f;
-    Vector3 liftVector;
+    float swimSpeed = 2.5f;    // m/s
+    float diveRotSpeed = 1;    // turn gain while swimming and flying, and dive-tilt rate (per second)
+    float waterDrag = 1.4f;    // rigid-body drag while swimming
+    float offsetToSurf = 1.6f; // depth below the surface at which the hero floats, m
+    Vector3 liftVector;        // buoyancy velocity, m/s
 
 private:
     Ref<GameObject> cam;
@@ -252,17 +253,17 @@ private:
 public:
     Transform* rootB = nullptr;
     bool canFly = true;
-    float flySpeed = 7.5f;
-    float flyRotSpeed = 1;
-    float flyDrag = 1.4f;
+    float flySpeed = 7.5f; // m/s
+    float flyRotSpeed = 1; // dive-tilt rate while flying (per second)
+    float flyDrag = 1.4f;  // rigid-body drag while flying
 
 private:
     float groundTime = 0;
 
 public:
     bool canRagdoll = true;
-    float startRagTime = 0.4f;
-    float endRagForce = 0.1f;
+    float startRagTime = 0.4f; // normalized time of a "Fall" state after which the ragdoll starts
+    float endRagForce = 0.1f;  // hip speed at or below which the ragdoll ends, m/s
     bool startRagdoll = false;
     bool endRagdoll = false;
     bool useIdleFeetPlacement = true;

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/MeshRenderer.h"
@@ -139,7 +140,7 @@ void HeroCtrl::GroundedStep(float dt) {
     ToggleGait();
     WallGround();
     const Collider* under = groundHit.collider;
-    a->SetBool("Balancing", under && under->gameObject()->layer == 9);
+    a->SetBool("Balancing", under && under->gameObject()->layer == LayerMask::Climb);
     UpdateLandingReadiness(dt);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -19,7 +20,7 @@ protected:
         skeleton = HumanoidSkeleton::Build(character);
         RagdollSettings settings;
         settings.totalMass = 60;
-        settings.layer = 8;
+        settings.layer = LayerMask::Ragdoll;
         skeleton->AddRagdoll(settings);
     }
     Rigidbody* BodyOf(B b) const { return skeleton->bone(b)->gameObject()->GetComponent<Rigidbody>(); }

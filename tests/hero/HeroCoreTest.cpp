@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -29,7 +30,7 @@ TEST_F(HeroCoreTest, CreationSetsUpBodyCapsuleAnimatorAndSharedInstance) {
     EXPECT_FLOAT_EQ(body->mass(), 3);
     EXPECT_TRUE(HasConstraint(body->constraints(), RigidbodyConstraints::FreezeRotation));
     EXPECT_FALSE(HasConstraint(body->constraints(), RigidbodyConstraints::FreezePositionY));
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(LayerMask::Ragdoll, LayerMask::Climb));
     EXPECT_FLOAT_EQ(anim->speed(), 1.2f);
     EXPECT_FLOAT_EQ(anim->GetLayerWeight(1), 1);
     EXPECT_EQ(probe().MaxHeatlh(), 100);

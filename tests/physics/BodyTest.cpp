@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/physics/LayerMask.h"
 
 namespace {
 constexpr float kDt = 0.02f;
@@ -215,7 +216,7 @@ TEST_F(BodyTest, SettingsMadeBeforeAwakeTakeEffect) {
         rb->SetUseGravity(false);
         rb->SetVelocity({0, 0, 2});
         rb->AddForce({0, 0, 4 * 1}, ForceMode::Impulse);
-        go->layer = 9;
+        go->layer = LayerMask::Climb;
     }
     Rigidbody* rb = go->GetComponent<Rigidbody>();
     EXPECT_NEAR(rb->velocity().z, 3, 1e-5f);

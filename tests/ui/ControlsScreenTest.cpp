@@ -2,11 +2,11 @@
 
 #include "UiFixture.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/ControlsScreen.h"
-#include "platform/ui/DeviceInput.h"
 #include "platform/ui/OnScreenControls.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "UiFixture.h"
 #include "platform/core/Time.h"
+#include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
 #include "platform/ui/DevOverlay.h"
-#include "platform/ui/DeviceInput.h"
 #include "platform/ui/OnScreenButton.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <SDL2/SDL.h>
 
 #include "DisplayFixture.h"
-#include "platform/ui/DeviceInput.h"
+#include "platform/input/DeviceInput.h"
 
 namespace {
 

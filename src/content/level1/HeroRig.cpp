@@ -33,11 +33,6 @@ Collider* HitVolume(Transform* bone, const char* name, const char* tag) {
 }
 } // namespace
 
-int HeroRig::GroundMask() {
-    return Physics::AllLayers &
-           ~LayerMask::Of({LayerMask::IgnoreRaycast, LayerMask::Ragdoll, LayerMask::Water});
-}
-
 std::shared_ptr<const AnimatorController> HeroRig::BaseController() {
     static const std::shared_ptr<const AnimatorController> controller =
         AnimatorController::Load(std::string(WEBCITY_ASSET_DIR) + "/anim/hero/baseC.json");
@@ -62,7 +57,7 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     hero->AddComponent<RopeThrow>();
     auto* ctrl = hero->AddComponent<HeroCtrl>();
     ctrl->CurrentHealth = 100;
-    ctrl->groundLayers = ctrl->groundLayers1 = ctrl->wallRunLayers = GroundMask();
+    ctrl->groundLayers = ctrl->groundLayers1 = ctrl->wallRunLayers = LayerMask::Ground;
     ctrl->animCtrl.baseC = BaseController();
     AddHitVolumes(hero, *ctrl);
     AddWeapons(hero, *ctrl);

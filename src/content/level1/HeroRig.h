@@ -14,8 +14,6 @@ class HeroRig {
 public:
     static constexpr float kCapsuleRadius = 0.3f;
     static constexpr float kRagdollMass = 16.5f;
-    // Everything but the hero's own layers (hit volumes, ragdoll bones) and the water volumes.
-    static int GroundMask();
 
     // Builds "Hero" (tagged "Player") at `position` facing `yaw` degrees. Call inside a
     // construction scope so the controller wakes after its editor values are set.

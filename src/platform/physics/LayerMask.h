@@ -31,4 +31,7 @@ public:
     // "" for a layer without a name.
     static std::string_view LayerToName(int layer);
     static constexpr bool Contains(int mask, int layer) { return (mask & Bit(layer)) != 0; }
+
+    // What characters stand and walk on: everything but hit volumes, ragdoll bones and water.
+    static constexpr int Ground = ~(1 << IgnoreRaycast | 1 << Ragdoll | 1 << Water);
 };

@@ -3,6 +3,7 @@
 
 #include "platform/core/Mathf.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/QueryTriggerInteraction.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -16,7 +17,7 @@ class Collider;
 // their transforms, and layer changes, are picked up by the next step.
 class Physics {
 public:
-    static constexpr int IgnoreRaycastLayer = 1 << 2;
+    static constexpr int IgnoreRaycastLayer = LayerMask::Bit(LayerMask::IgnoreRaycast);
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
     static constexpr int AllLayers = ~0;
 

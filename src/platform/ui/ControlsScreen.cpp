@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "platform/core/GameObject.h"
+#include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyNames.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/DeviceInput.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/DeviceInput.h"
+#include "platform/input/DeviceInput.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,0 +1,2 @@
+#pragma once
+#include "hero/Hero.h"

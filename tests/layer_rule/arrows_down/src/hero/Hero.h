@@ -1,0 +1,3 @@
+#pragma once
+#include "BuildSettings.h"
+#include "platform/core/Clock.h"
