@@ -1,3 +1,3 @@
 #pragma once
+#include "../app/Options.h"
 #include "platform/core/Clock.h"
-#  include "../app/Options.h"
