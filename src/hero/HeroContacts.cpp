@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "adversaries/BankRobberMove.h"
 #include "hero/HeroCtrl.h"
 #include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
@@ -19,25 +20,8 @@ constexpr std::string_view WaterName = "WaterTrigger";
 // The mini-map marker of an object answers this in the object's handler registry; the argument
 // asks it to go at once instead of showing its death icon first.
 constexpr std::string_view RemoveMarker = "RemoveMarker";
-// The robbers' route runner belongs to the adversaries; the hero only ever switches it off, so it
-// is found by its class name.
-constexpr std::string_view RouteRunner = "BankRobberMove";
 // The chase uses the first four of each list.
 constexpr size_t ChaseObjects = 4;
-
-// A class name as demangled, with or without its namespace.
-bool NamesType(std::string_view name, std::string_view type) {
-    if (!name.ends_with(type)) return false;
-    const std::string_view scope = name.substr(0, name.size() - type.size());
-    return scope.empty() || scope.ends_with("::");
-}
-
-Behaviour* BehaviourOfType(const GameObject& obj, std::string_view type) {
-    for (const auto& c : obj.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->alive() && NamesType(b->TypeName(), type))
-            return b;
-    return nullptr;
-}
 
 void SetFirstActive(const std::vector<Ref<GameObject>>& objects, bool active) {
     const size_t n = std::min(objects.size(), ChaseObjects);
@@ -136,7 +120,7 @@ void HeroCtrl::LeaveWater() {
 // fighters of the next stage come out.
 void HeroCtrl::EndChase() {
     if (EnemyCar)
-        if (Behaviour* runner = BehaviourOfType(*EnemyCar, RouteRunner)) runner->SetEnabled(false);
+        if (auto* runner = EnemyCar->GetComponent<BankRobberMove>()) runner->SetEnabled(false);
     SetFirstActive(carEnemy, false);
     if (FadeImage) FadeImage->SetActive(true);
     StartCoroutine(fadeoff());

@@ -1,5 +1,6 @@
 #include "missions/UIManager.h"
 
+#include "adversaries/TVS.h"
 #include "missions/ProgressKeys.h"
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
@@ -73,7 +74,7 @@ void UIManager::RunRules(int i) {
     if (i == 3 && GroupActive(i)) {
         EnemyCount = CountDestroyAble();
         if (EnemyCount <= 0)
-            if (Behaviour* boss = BossComponent()) boss->SetEnabled(true);
+            if (TVS* boss = BossComponent()) boss->SetEnabled(true);
     }
 
     const bool chaseRuleApplies = i == 4 && GroupActive(i);
@@ -100,17 +101,8 @@ int UIManager::CountDestroyAble() {
     return static_cast<int>(countScratch_.size());
 }
 
-// The boss component is found by its class name, whatever namespace holds it: the boss's own
-// class lives with the adversaries and the director only ever switches it on.
-Behaviour* UIManager::BossComponent() const {
-    if (!Tvs) return nullptr;
-    for (const auto& c : Tvs->components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b) continue;
-        const std::string_view type = b->TypeName();
-        if (type == "TVS" || type.ends_with("::TVS")) return b;
-    }
-    return nullptr;
+TVS* UIManager::BossComponent() const {
+    return Tvs ? Tvs->GetComponent<TVS>() : nullptr;
 }
 
 void UIManager::LevelAssign() {

@@ -12,6 +12,8 @@ class GameObject;
 class Text;
 class Image;
 class AnimationClip;
+class TVS;
+class ZombieSpawn;
 
 // The mission director of the gameplay scene: switches a mission group on at its marker, plays the
 // mission's cut-scene, judges the mission's win rule every frame, keeps the wanted level and owns
@@ -32,7 +34,7 @@ public:
     Ref<GameObject> tenthlevelcamera;
     Ref<GameObject> ninelevelcamera;
     // The creature spawner enabled when the level-7 cut-scene ends.
-    Ref<Behaviour> spawn;
+    Ref<ZombieSpawn> spawn;
     Ref<GameObject> eightlevelcamera;
     std::vector<Ref<GameObject>> sixlevecutsce;
     Ref<GameObject> fivelevecutsce;
@@ -103,7 +105,7 @@ private:
     void SpawnWantedEnemies();
     void LightStarsFor(int wantedLevel);
     void StarUpdate(int index, bool state);
-    Behaviour* BossComponent() const;
+    TVS* BossComponent() const;
 
     Coroutine cameraoff();
     Coroutine thirdcutscen();

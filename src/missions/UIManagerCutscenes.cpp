@@ -1,5 +1,6 @@
 #include "missions/UIManager.h"
 
+#include "adversaries/ZombieSpawn.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "HeroFixture.h"
+#include "adversaries/BankRobberMove.h"
 #include "content/level1/HeroRig.h"
 #include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
@@ -19,9 +20,6 @@
 
 namespace {
 using BaseState = HeroCtrl::BaseState;
-
-// Stands in for the robbers' route runner of the chase.
-class BankRobberMove : public Behaviour {};
 
 // Counts the removals asked of a mini-map marker, and the flag passed.
 struct MarkerLog {

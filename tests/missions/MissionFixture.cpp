@@ -123,10 +123,10 @@ void MissionFixture::BuildScene() {
     }
 
     boss = GameObject::Create("Tvs", groups[3]);
-    bossComponent = boss->AddComponent<fixture::TVS>();
+    bossComponent = boss->AddComponent<TVS>();
     bossComponent->SetEnabled(false);
     d.Tvs = boss;
-    spawner = GameObject::Create("ZombieSpawn", groups[7])->AddComponent<fixture::ZombieSpawn>();
+    spawner = GameObject::Create("ZombieSpawn", groups[7])->AddComponent<ZombieSpawn>();
     spawner->SetEnabled(false);
     d.spawn = spawner;
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "adversaries/TVS.h"
+#include "adversaries/ZombieSpawn.h"
 #include "missions/UIManager.h"
 #include "platform/core/Behaviour.h"
 
@@ -11,12 +13,6 @@ class GameObject;
 class Text;
 class Image;
 class AnimationClip;
-
-namespace fixture {
-// Stands in for the boss component the level-3 rule switches on.
-class TVS : public Behaviour {};
-class ZombieSpawn : public Behaviour {};
-} // namespace fixture
 
 // A small gameplay scene: the director with its ten mission groups (each with a cut-scene camera
 // and a few count objects tagged "DestroyAble"), the panels, the wanted bar and stars, the arrows,
@@ -64,7 +60,7 @@ protected:
     Image* wantedBar = nullptr;
     std::array<GameObject*, 5> stars{};
     GameObject* boss = nullptr;
-    fixture::TVS* bossComponent = nullptr;
-    Behaviour* spawner = nullptr;
+    TVS* bossComponent = nullptr;
+    ZombieSpawn* spawner = nullptr;
     std::vector<std::shared_ptr<AnimationClip>> clips;
 };

@@ -1,0 +1,99 @@
+#include "adversaries/BankRobberMove.h"
+
+#include <algorithm>
+
+#include "adversaries/EnemyKit.h"
+#include "missions/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+constexpr float FadeSeconds = 0.7f;
+
+void Switch(const Ref<GameObject>& obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+} // namespace
+
+void BankRobberMove::Start() {
+    if (Transform* w = CurrentWaypoint()) transform()->SetPosition(w->position());
+}
+
+// Out of range or missing waypoints leave the runner standing.
+Transform* BankRobberMove::CurrentWaypoint() const {
+    if (waypointcount < 0 || waypointcount >= static_cast<int>(waypoints.size())) return nullptr;
+    return waypoints[static_cast<size_t>(waypointcount)].get();
+}
+
+void BankRobberMove::Update() {
+    if (Transform* w = CurrentWaypoint()) {
+        EnemyKit::StepToward(*transform(), w->position(), speed);
+        EnemyKit::Face(*transform(), w->position());
+    }
+    if (EnemyKit::LevelIndex() == 4 && waypointcount == ChaseLoop) waypointcount = 0;
+}
+
+void BankRobberMove::OnTriggerEnter(Collider& other) {
+    GameObject& volume = *other.gameObject();
+    if (!FirstTouch(volume)) return;
+    if (volume.CompareTag("Waypoint")) CountWaypoint();
+    if (volume.CompareTag("FinishPoint") && EnemyKit::LevelIndex() == 3) ReachFinish();
+    if (volume.CompareTag("Final")) waypointcount = 0;
+    if (volume.CompareTag("cutsceneEnd")) EndCutscene();
+}
+
+void BankRobberMove::OnTriggerExit(Collider& other) {
+    const GameObject* volume = other.gameObject();
+    for (auto& [obj, count] : touching_)
+        if (obj.get() == volume) --count;
+    std::erase_if(touching_, [](const auto& t) { return !t.first || t.second <= 0; });
+}
+
+bool BankRobberMove::FirstTouch(const GameObject& volume) {
+    for (auto& [obj, count] : touching_)
+        if (obj.get() == &volume) return count++ == 0;
+    touching_.emplace_back(const_cast<GameObject*>(&volume), 1);
+    return true;
+}
+
+// A halted runner stands still and counts nothing it passes on someone else's account.
+void BankRobberMove::CountWaypoint() {
+    if (!enabled()) return;
+    waypointcount += 1;
+    if (EnemyKit::LevelIndex() == 4 && waypointcount == ChaseLoop) waypointcount = 0;
+}
+
+// A runner boards its vehicle, which drives off on its own route. The vehicle itself, with nothing
+// to board, halts at its finish and stays in the scene, so the win sequence it started runs on.
+void BankRobberMove::ReachFinish() {
+    if (!vehcile) {
+        SetEnabled(false);
+        return;
+    }
+    EnemyKit::SetRunner(vehcile.get(), true);
+    if (!vehcile->transform()->children().empty())
+        vehcile->transform()->children().front()->gameObject()->SetActive(true);
+    gameObject()->SetActive(false);
+}
+
+void BankRobberMove::EndCutscene() {
+    Switch(fadeimage, true);
+    if (Scens.size() > 1) Switch(Scens[1], true);
+    StartCoroutine(imageoff());
+}
+
+Coroutine BankRobberMove::imageoff() {
+    co_await WaitForSeconds(FadeSeconds);
+    Switch(fadeimage, false);
+    if (!Scens.empty()) Switch(Scens[0], false);
+    if (UIManager::_instance) UIManager::_instance->DilogueBoxon(RobbersText);
+}
+
+void BankRobberMove::Inspect(Inspector& out) {
+    out.FieldRef("fadeimage", fadeimage.get());
+    out.FieldRef("vehcile", vehcile.get());
+    out.Field("speed", speed);
+    out.Field("waypointcount", waypointcount);
+}

@@ -1,0 +1,3 @@
+#include "adversaries/EnemyScript1.h"
+
+EnemyScript1::EnemyScript1() : MissionGunman(Traits{}) {}

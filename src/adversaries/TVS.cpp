@@ -1,0 +1,158 @@
+#include "adversaries/TVS.h"
+
+#include "adversaries/EnemyKit.h"
+#include "missions/UIManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+constexpr int WebDamage = 50;
+constexpr int KillPoints = 10;
+constexpr float Step = 0.2f;
+} // namespace
+
+void TVS::Start() {
+    movetovehicel = true;
+    Attack = true;
+    maxhealth = CurrentHealth;
+    anim = GetComponentInParent<Animator>();
+    player = GameObject::FindWithTag("Player");
+    RegisterHandler("Shoot1", [this] { Shoot1(); });
+    RegisterHandler("DisableRaggDoll", [this](int active) { DisableRaggDoll(active != 0); });
+}
+
+void TVS::Update() {
+    if (Attack && CurrentHealth > HandOverHealth) {
+        Fight();
+        return;
+    }
+    if (CurrentHealth > HandOverHealth) return;
+    if (EnemyKit::LevelIndex() == 3) HandOver();
+}
+
+void TVS::Fight() {
+    if (!player) return;
+    distance = Vector3::Distance(transform()->position(), player->transform()->position());
+    if (mindistance <= distance && distance <= maxDistance)
+        ChaseBand();
+    else if (distance <= mindistance)
+        FiringRange();
+    LostContact();
+}
+
+void TVS::ChaseBand() {
+    if (EnemyKit::LevelIndex() == 2) EnemyKit::SetRunner(gameObject(), false);
+    destroyenemy = DestroyEnemy::destroy;
+    EnemyKit::StepToward(*transform(), player->transform()->position(), Step);
+    if (anim) anim->Play("Run");
+    EnemyKit::Face(*transform(), player->transform()->position());
+}
+
+void TVS::FiringRange() {
+    if (EnemyKit::LevelIndex() == 2) {
+        EnemyKit::SetRunner(gameObject(), false);
+        destroyenemy = DestroyEnemy::destroy;
+    }
+    if (anim) anim->SetTrigger("Fire");
+    if (target) EnemyKit::Face(*transform(), target->transform()->position());
+}
+
+void TVS::LostContact() {
+    if (distance < maxDistance || destroyenemy != DestroyEnemy::destroy) return;
+    if (EnemyKit::LevelIndex() == 2) {
+        EnemyKit::SetRunner(gameObject(), true);
+        if (anim) anim->Play("Run");
+        return;
+    }
+    EnemyKit::StepToward(*transform(), player->transform()->position(), Step);
+    if (anim) anim->Play("Run");
+    EnemyKit::Face(*transform(), player->transform()->position());
+}
+
+// The boss runs for the getaway van and someone else carries on.
+void TVS::HandOver() {
+    if (otherenemy) otherenemy->SetActive(true);
+    movetovehicel = false;
+    gameObject()->SetActive(false);
+}
+
+void TVS::OnTriggerEnter(Collider& other) {
+    GameObject& hit = *other.gameObject();
+    if (EnemyKit::IsMeleeHit(hit, true)) {
+        Health(Damadge);
+        if (!EnemyKit::InState(anim.get(), "Death") && anim) anim->Play("Reaction");
+    }
+    if (hit.CompareTag("playerBullet")) {
+        if (anim) anim->Play("Reaction");
+        Health(Damadge);
+        Object::Destroy(&hit);
+    }
+    if (hit.CompareTag("Spider")) {
+        Attack = false;
+        if (anim) anim->Play("Reaction");
+        Health(WebDamage);
+        Object::Destroy(&hit);
+        if (!dead_ && isActiveAndEnabled()) StartCoroutine(Stunned());
+    }
+    if (hit.CompareTag("FinishPoint")) Escape();
+}
+
+// A stun wears off; a boss killed or handed over meanwhile stays as it is.
+Coroutine TVS::Stunned() {
+    co_await WaitForSeconds(stunSeconds);
+    if (!dead_ && movetovehicel) Attack = true;
+}
+
+void TVS::Escape() {
+    EnemyKit::SetRunner(vehcile.get(), true);
+    gameObject()->SetActive(false);
+}
+
+// Dormant, handed over or dead, it takes no damage.
+void TVS::Health(int a) {
+    if (!enabled() || !movetovehicel || dead_) return;
+    CurrentHealth -= a;
+    EnemyKit::ShowHealth(Healthbar.get(), CurrentHealth, maxhealth);
+    if (CurrentHealth > 0) return;
+    Die();
+}
+
+void TVS::Die() {
+    dead_ = true;
+    if (UIManager::_instance) UIManager::_instance->win();
+    EnemyKit::AddScore(KillPoints);
+    destroyenemy = DestroyEnemy::Attack;
+    if (anim) anim->Play("Death");
+    if (CapsuleCollider* capsule = EnemyKit::FirstCapsule(*gameObject())) capsule->SetEnabled(false);
+    if (auto* body = GetComponent<Rigidbody>()) body->SetIsKinematic(true);
+    EnemyKit::RemoveMarker(*gameObject(), deathicon);
+    Attack = false;
+    EnemyKit::LeaveCorpse(*gameObject(), corpseSeconds);
+    Object::Destroy(this);
+}
+
+void TVS::Shoot1() {
+    EnemyKit::Spawn(bullet, bulletSpawnpoint.get());
+}
+
+void TVS::DisableRaggDoll(bool active) {
+    EnemyKit::SetRagdoll(playeroot.get(), active);
+}
+
+void TVS::Inspect(Inspector& out) {
+    out.Field("movetovehicel", movetovehicel);
+    out.Field("Damadge", Damadge);
+    out.Field("Attack", Attack);
+    out.Field("CurrentHealth", CurrentHealth);
+    out.Field("maxhealth", maxhealth);
+    out.Field("distance", distance);
+    out.Field("mindistance", mindistance);
+    out.Field("maxDistance", maxDistance);
+    out.FieldEnum("destroyenemy", destroyenemy);
+}
