@@ -1,6 +1,11 @@
 #include "hero/HeroCtrl.h"
 
+#include "platform/anim/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 // Element 0 of the fist and foot lists is the right one, element 1 the left.
@@ -9,8 +14,143 @@ void Switch(const std::vector<Ref<Collider>>& volumes, size_t index, bool on) {
 }
 } // namespace
 
-// The armed combat mode: still empty until weapons are built.
-void HeroCtrl::_Combat() {}
+// The armed mode, every physics step while a weapon is drawn: put-away, dodges, jumps, turning,
+// the armed attacks and gaits on the ground, the wall checks, then the releases of the one-shot
+// parameters once their states play.
+void HeroCtrl::_Combat() {
+    Debug::Log("combatState");
+    if (canDrawHolster && (doNextWeapon || doClimb)) {
+        if (weaponState == WeaponState::None) {
+            Debug::Log("NOweapon");
+            return;
+        }
+        PutAway();
+    }
+    if (canEvade && !isDoubleTap && DodgeKeyWaiting())
+        StartCoroutine(DoubleTap(doubleTapSpeed, coolDownSec_Evade));
+    st = a->GetCurrentAnimatorStateInfo(0);
+    const float dt = Time::deltaTime();
+    if (grounded)
+        CombatGroundedStep(dt);
+    else
+        CombatAirborneStep(dt);
+    if (a->IsInTransition(0)) return;
+    ReleaseArmedCombos();
+}
+
+void HeroCtrl::CombatGroundedStep(float dt) {
+    // Unlike on foot, a jump is not gated by canJump and a vault still gets its lift.
+    if (doJumpDown && !st.IsTag("Jump") && !st.IsTag("Land")) {
+        a->SetBool("Jump", true);
+        rb->SetVelocity(hero->up() * jumpHeight);
+    }
+    if (!rb->isKinematic()) rb->SetVelocity(Vector3(0, rb->velocity().y, 0));
+    if (!doLShift) TurnByLookAxis(dt);
+    Debug::Log(doAtk1Down ? "True" : "False");
+    if (!StartArmedAttack() && doAtk2Down && !st.IsTag("Attack2")) {
+        Debug::Log("Attacknew");
+        doAtk2Down = false;
+        a->SetBool("Attack2", true);
+        StopGaits();
+    }
+    ToggleArmedGait();
+    WallGround();
+    UpdateLandingReadiness(dt);
+}
+
+void HeroCtrl::CombatAirborneStep(float dt) {
+    if (groundTime <= 0.3f) {
+        groundTime += dt;
+        a->SetBool("CanLand", groundTime >= 0.2f);
+    }
+    TurnByLookAxis(dt);
+    WallRun();
+}
+
+// The primary button by weapon: the sword slashes, the rifle raises its aim, the pistol fires. With
+// a sprint draining stamina the slash and the shot start at once instead of waiting for the tree.
+// Returns true when the pistol took the press, which leaves the secondary button for this step.
+bool HeroCtrl::StartArmedAttack() {
+    if (!doAtk1Down || st.IsTag("Attack1")) return false;
+    bool pistol = false;
+    switch (weaponState) {
+    case WeaponState::Sword:
+        if (!staima && !st.IsName("MoveTreeSword")) a->Play("slash1");
+        break;
+    case WeaponState::Rifle:
+        if (!staima && !st.IsName("MoveTreeRifle")) a->Play("MoveTreeRifle");
+        break;
+    case WeaponState::Pistol:
+        if (!staima && !st.IsName("MoveTreePistol")) a->Play("pistol_shoot");
+        pistol = true;
+        break;
+    case WeaponState::None:
+        return false;
+    }
+    doAtk1Down = false;
+    a->SetBool("Attack1", true);
+    StopGaits();
+    return pistol;
+}
+
+void HeroCtrl::StopGaits() {
+    a->SetBool("Walking", false);
+    a->SetBool("Sprinting", false);
+    a->SetBool("Sneaking", false);
+}
+
+// Armed, each gait key tests its tree by tag: off while a tree of that gait plays, else on alone.
+void HeroCtrl::ToggleArmedGait() {
+    struct Gait {
+        bool HeroCtrl::*key;
+        const char* tag;
+        const char* param;
+        const char* other1;
+        const char* other2;
+    };
+    static constexpr Gait gaits[] = {
+        {&HeroCtrl::doWalk, "WalkTree", "Walking", "Sneaking", "Sprinting"},
+        {&HeroCtrl::doSprint, "SprintTree", "Sprinting", "Walking", "Sneaking"},
+        {&HeroCtrl::doSneak, "SneakTree", "Sneaking", "Walking", "Sprinting"},
+    };
+    for (const Gait& g : gaits) {
+        if (!(this->*g.key)) continue;
+        if (st.IsTag(g.tag)) {
+            a->SetBool(g.param, false);
+        } else {
+            Debug::Log("Attacknew");
+            a->SetBool(g.param, true);
+            a->SetBool(g.other1, false);
+            a->SetBool(g.other2, false);
+        }
+        return;
+    }
+}
+
+// The sword chains end past 0.4 of their first two slashes with the button up, or on their last.
+void HeroCtrl::ReleaseArmedCombos() {
+    if (st.IsTag("Jump") || st.IsTag("LedgeJump")) a->SetBool("Jump", false);
+    if (st.IsTag("MoveTree") && !doAtk1) a->SetBool("Attack1", false);
+    if (st.IsName("MoveTree") && (weaponState == WeaponState::Pistol || weaponState == WeaponState::Sword))
+        a->SetBool("Attack1", false);
+    if (st.IsTag("Shoot") && !doAtk1) {
+        Debug::Log("AttackStop");
+        a->SetBool("Attack1", false);
+    }
+    const bool pastLeft = (st.IsName("SwordCombo_L.slash1") || st.IsName("SwordCombo_L.slash2")) &&
+                          st.normalizedTime > 0.4f && !doAtk1;
+    if (pastLeft || st.IsName("SwordCombo_L.slash2.5")) {
+        Debug::Log("SwardAttack");
+        a->SetBool("Attack1", false);
+    }
+    const bool pastRight = (st.IsName("SwordCombo_R.slash3") || st.IsName("SwordCombo_R.slash4")) &&
+                           st.normalizedTime > 0.4f && !doAtk2;
+    if (pastRight || st.IsName("SwordCombo_R.slash5")) {
+        Debug::Log("SwardAttack");
+        a->SetBool("Attack2", false);
+    }
+    ClearDodgeAndWallRun();
+}
 
 void HeroCtrl::PunchColliderRight() {
     Switch(punchCollider, 0, true);

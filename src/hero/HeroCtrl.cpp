@@ -14,7 +14,6 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 
 int HeroCtrl::punchcount = 0;
@@ -80,15 +79,12 @@ void HeroCtrl::Awake() {
     liftVector = Vector3(0, 2, 0);
     weaponState = WeaponState::None;
     if (weaponsimage && !weaponimagesAssig.empty()) weaponsimage->sprite = weaponimagesAssig[0];
-    for (const Ref<GameObject>* w : {&weapons.sword_Hand, &weapons.sword_Holster, &weapons.bow_Hand,
-                                     &weapons.bow_Holster, &weapons.bow_Quiver, &weapons.rifle_Hand,
-                                     &weapons.rifle_Holster, &weapons.pistol_Hand, &weapons.pistol_Holster})
-        if (*w)
-            if (auto* r = (*w)->GetComponent<MeshRenderer>()) r->SetEnabled(false);
+    HideAllWeapons();
 
     RegisterHandler("sprint", [this] { sprint(); });
     RegisterHandler("BagCarry", [this] { BagCarry(); });
     RegisterHitVolumeSwitches();
+    RegisterShots();
 }
 
 void HeroCtrl::FixedUpdate() {

@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 
 class AnimatorController;
+class AudioSource;
 class BoxCollider;
 class Button;
 class Camera;
@@ -339,6 +340,18 @@ public:
     Coroutine NextWeapon();
     Coroutine DrawHolster(float sec, Ref<MeshRenderer> on, Ref<MeshRenderer> off);
     Coroutine JustHolster();
+    Coroutine weaponson();
+
+    // Shots, called by the firing clips' events: a ray from the gameplay camera, its muzzle flash.
+    void Shooting();
+    void GunShooting();
+    void Muzzleof();
+    void Muzzleof1();
+
+    // The IK pass: feet planted while standing, the aim turned to the camera's point in combat.
+    void OnAnimatorIK(int layerIndex) override;
+    void FeetPlacementIK();
+    void AimLookIK();
 
     // Web.
     Coroutine SpiderThrowOff();
@@ -395,10 +408,44 @@ private:
     void UpdateLandingReadiness(float dt);
     void CleanUpByState();
     void ReleaseCombos();
+    void ClearDodgeAndWallRun();
     Coroutine DoubleDirection(bool HeroCtrl::*key, bool HeroCtrl::*running, const char* evadeParam,
                               float dTapSpeed, float coolDown);
     void ClearWallRunBools();
     void ShowClimbButton(bool shown);
+
+    // Weapons, by step.
+    void ShowHolsterOf(WeaponState w);
+    void HideAllWeapons();
+    void ShowSelection();
+    void DrawWeapon(WeaponState w);
+    void PutAway();
+    void RegisterShots();
+
+    // Shots, by step.
+    void Shoot(const Ref<GameObject>& flash);
+    void ApplyShot(GameObject& target, const RaycastHit& hit);
+    bool RaycastPastSelf(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float length,
+                         int mask) const;
+    void ShowShotPath(const Vector3& from, const Vector3& to, bool struck);
+    Coroutine HideShotPath(int serial);
+    Ref<AudioSource> gunShootSound;
+    Ref<AudioSource> bulletHitSound;
+    Ref<GameObject> shotTracer;
+    Ref<GameObject> shotImpact;
+    int shotSerial = 0;
+    // Draws and holsters that have not yet ended; only the last to end hands canDrawHolster back.
+    int holsterRoutines = 0;
+    // The weapon the last put-away holstered; weaponson draws only another one.
+    WeaponState putAwayWeapon = WeaponState::None;
+
+    // _Combat, by step.
+    void CombatGroundedStep(float dt);
+    void CombatAirborneStep(float dt);
+    bool StartArmedAttack();
+    void StopGaits();
+    void ToggleArmedGait();
+    void ReleaseArmedCombos();
 
     static const bool sharedReset;
     Ref<RopeThrow> rope;

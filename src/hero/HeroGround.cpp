@@ -7,14 +7,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/render/MeshRenderer.h"
-
-namespace {
-MeshRenderer* RendererOf(const Ref<GameObject>& obj) {
-    return obj ? obj->GetComponent<MeshRenderer>() : nullptr;
-}
-} // namespace
 
 void HeroCtrl::_Base() {
     if (RunActionChain() == ChainResult::EndTick) return;
@@ -30,13 +22,7 @@ void HeroCtrl::_Base() {
     if (a->IsInTransition(0)) return;
     CleanUpByState();
     ReleaseCombos();
-    if (st.IsTag("Evade")) {
-        a->SetBool("Evade_F", false);
-        a->SetBool("Evade_B", false);
-        a->SetBool("Evade_L", false);
-        a->SetBool("Evade_R", false);
-    }
-    if (st.IsTag("WallRun") && grounded) ClearWallRunBools();
+    ClearDodgeAndWallRun();
 }
 
 // One-shot actions; the first matching key acts.
@@ -80,38 +66,14 @@ HeroCtrl::ChainResult HeroCtrl::RunActionChain() {
     return ChainResult::Continue;
 }
 
+// Pressed again within the selection's cool-down, the weapon key draws the selected weapon.
 HeroCtrl::ChainResult HeroCtrl::WeaponKey() {
     if (canNextWeapon) {
         StartCoroutine(NextWeapon());
         return ChainResult::Continue;
     }
-    switch (weaponState) {
-    case WeaponState::None:
-        return ChainResult::EndTick;
-    case WeaponState::Sword:
-        if (PlayerPrefs::GetInt("locks1") != 1) break;
-        Debug::Log("SwardMove");
-        StartCoroutine(DrawHolster(0.3f, RendererOf(weapons.sword_Hand), RendererOf(weapons.sword_Holster)));
-        a->SetBool("Sword", true);
-        _Combat();
-        baseState = BaseState::Combat;
-        break;
-    case WeaponState::Pistol:
-        if (PlayerPrefs::GetInt("locks2") != 2) break;
-        StartCoroutine(
-            DrawHolster(0.2f, RendererOf(weapons.pistol_Hand), RendererOf(weapons.pistol_Holster)));
-        _Combat();
-        a->SetBool("Pistol", true);
-        baseState = BaseState::Combat;
-        break;
-    case WeaponState::Rifle:
-        if (PlayerPrefs::GetInt("lockss3") != 3) break;
-        StartCoroutine(DrawHolster(0.3f, RendererOf(weapons.rifle_Hand), RendererOf(weapons.rifle_Holster)));
-        a->SetBool("Rifle", true);
-        _Combat();
-        baseState = BaseState::Combat;
-        break;
-    }
+    if (weaponState == WeaponState::None) return ChainResult::EndTick;
+    DrawWeapon(weaponState);
     return ChainResult::Continue;
 }
 
@@ -174,11 +136,7 @@ void HeroCtrl::StartUnarmedAttack() {
         a->SetBool("Attack2", true);
         started = true;
     }
-    if (started) {
-        a->SetBool("Walking", false);
-        a->SetBool("Sprinting", false);
-        a->SetBool("Sneaking", false);
-    }
+    if (started) StopGaits();
 }
 
 // Each gait key turns its gait off while its tree plays, and otherwise on with the other two off.
@@ -287,4 +245,15 @@ Coroutine HeroCtrl::DoubleDirection(bool HeroCtrl::*key, bool HeroCtrl::*running
         }
     }
     this->*running = false;
+}
+
+// Once a dodge or a wall run plays, its parameters have done their work.
+void HeroCtrl::ClearDodgeAndWallRun() {
+    if (st.IsTag("Evade")) {
+        a->SetBool("Evade_F", false);
+        a->SetBool("Evade_B", false);
+        a->SetBool("Evade_L", false);
+        a->SetBool("Evade_R", false);
+    }
+    if (st.IsTag("WallRun") && grounded) ClearWallRunBools();
 }

@@ -25,6 +25,7 @@ public:
     bool& spiderThrow() { return h_.spiderThrow; }
     bool& canRoop() { return h_.canRoop; }
     bool& canNextWeapon() { return h_.canNextWeapon; }
+    bool canDrawHolster() const { return h_.canDrawHolster; }
     bool grounded() const { return h_.grounded; }
     bool grounded1() const { return h_.grounded1; }
     bool isDoubleTap() const { return h_.isDoubleTap; }

@@ -1,5 +1,7 @@
 #include "content/level1/HeroHud.h"
 
+#include <cmath>
+
 #include "content/UiParts.h"
 #include "hero/HeroCtrl.h"
 #include "platform/core/GameObject.h"
@@ -48,6 +50,34 @@ Button* RoundButton(const char* name, GameObject* parent, Vector2 position, cons
     t->alignment = Text::Anchor::MiddleCenter;
     return button;
 }
+
+// Weapon icons drawn from a few shapes in the unit square: white on a clear ground.
+bool InBox(float u, float v, float u0, float v0, float u1, float v1) {
+    return u >= u0 && u <= u1 && v >= v0 && v <= v1;
+}
+
+std::shared_ptr<const Sprite> Icon(const char* name, bool (*shape)(float u, float v)) {
+    return Sprite::Procedural(name, 64, 64, [shape](float u, float v) {
+        return shape(u, v) ? Color::white() : Color{1, 1, 1, 0};
+    });
+}
+
+bool Fist(float u, float v) {
+    return std::hypot(u - 0.5f, v - 0.45f) < 0.28f || InBox(u, v, 0.3f, 0.55f, 0.7f, 0.82f);
+}
+bool Blade(float u, float v) {
+    const float along = (u + v) * 0.7071f, across = (u - v) * 0.7071f;
+    return (std::fabs(across) < 0.045f && along > 0.32f && along < 1.3f) ||
+           (std::fabs(along - 0.42f) < 0.04f && std::fabs(across) < 0.2f) ||
+           (along > 0.1f && along < 0.42f && std::fabs(across) < 0.03f);
+}
+bool Pistol(float u, float v) {
+    return InBox(u, v, 0.15f, 0.55f, 0.85f, 0.72f) || InBox(u, v, 0.2f, 0.25f, 0.38f, 0.6f);
+}
+bool Rifle(float u, float v) {
+    return InBox(u, v, 0.05f, 0.52f, 0.95f, 0.6f) || InBox(u, v, 0.05f, 0.38f, 0.3f, 0.6f) ||
+           InBox(u, v, 0.45f, 0.32f, 0.55f, 0.52f);
+}
 } // namespace
 
 GameObject* HeroHud::Build(HeroCtrl& hero) {
@@ -60,7 +90,22 @@ GameObject* HeroHud::Build(HeroCtrl& hero) {
     else
         AddPointerButtons(canvas, hero);
     hero.climbButton->SetActive(false);
+    AddWeaponIcon(canvas, hero);
     return canvas;
+}
+
+// The cycle shows element 0 bare-handed, 1 the sword, 3 the rifle and 4 the pistol; 2 is unused.
+void HeroHud::AddWeaponIcon(GameObject* canvas, HeroCtrl& hero) {
+    static const std::shared_ptr<const Sprite> fist = Icon("weapon_none", Fist);
+    static const std::shared_ptr<const Sprite> sword = Icon("weapon_sword", Blade);
+    static const std::shared_ptr<const Sprite> pistol = Icon("weapon_pistol", Pistol);
+    static const std::shared_ptr<const Sprite> rifle = Icon("weapon_rifle", Rifle);
+    hero.weaponimagesAssig = {fist, sword, fist, rifle, pistol};
+    GameObject* g = UiParts::Element("weaponsimage", canvas, {0, 1}, {54, -118}, {60, 60});
+    auto* image = g->AddComponent<Image>();
+    image->raycastTarget = false;
+    image->sprite = fist;
+    hero.weaponsimage = image;
 }
 
 // Touch play: the stick, look area and buttons of the input layer, with its sprint button turned
@@ -71,6 +116,7 @@ void HeroHud::AddTouchControls(GameObject* canvas, HeroCtrl& hero) {
     sprint->GetComponent<OnScreenButton>()->SetEnabled(false);
     CallSprint(*sprint->AddComponent<Button>(), hero);
     hero.climbButton = controls->transform()->Find("ClimbButton")->gameObject();
+    hero.SpiderButton = controls->transform()->Find("WebButton")->gameObject();
 }
 
 // Keyboard and mouse play: a sprint button for the stamina sprint, and the climb button.

@@ -7,7 +7,8 @@ class HeroCtrl;
 // The hero's own bars and buttons on a canvas: "Healthbar" and "stamina" (the images the
 // controller fills), a sprint button calling the hero's sprint, and the climb button the wall check
 // shows in front of high walls. On a touch screen (or when the player chose them) the input
-// layer's on-screen controls come with it.
+// layer's on-screen controls come with it. Under the bars, the icon of the selected weapon; the
+// on-screen web button is the one the weapon cycle hides while a weapon is selected.
 class HeroHud {
 public:
     static GameObject* Build(HeroCtrl& hero);
@@ -16,4 +17,5 @@ private:
     static void AddTouchControls(GameObject* canvas, HeroCtrl& hero);
     static void AddPointerButtons(GameObject* canvas, HeroCtrl& hero);
     static void CallSprint(Button& button, HeroCtrl& hero);
+    static void AddWeaponIcon(GameObject* canvas, HeroCtrl& hero);
 };
