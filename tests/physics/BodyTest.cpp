@@ -301,3 +301,42 @@ TEST_F(BodyTest, MovedCollidersAreFoundWhereTheyAreAfterTheStep) {
     EXPECT_NEAR(sensor->GetComponent<Collider>()->bounds().center.z, 9, 1e-4f);
     EXPECT_NEAR(wall->GetComponent<Collider>()->bounds().size().z, 2, 1e-4f);
 }
+
+// The query tree of moving things is refitted after each step rather than built anew: every
+// drifter must be found where it is now and not where it was, over enough steps for the tree to
+// loosen and be rebuilt, and through bodies joining and leaving.
+TEST_F(BodyTest, DriftingBodiesAreFoundWhereTheyAreStepAfterStep) {
+    Physics::SetGravity(Vector3::zero());
+    std::vector<Rigidbody*> drifters;
+    auto add = [&](int i) {
+        GameObject* go = Box("Drifter", {static_cast<float>(i) * 10, 0, 0}, {1, 1, 1});
+        Rigidbody* rb = Body(go, false);
+        // Each one its own speed, half of them backwards, so the tree's boxes drift apart.
+        rb->SetVelocity({0, 0, (i % 2 == 0 ? 1.0f : -1.0f) * (1 + static_cast<float>(i))});
+        drifters.push_back(rb);
+    };
+    for (int i = 0; i < 12; ++i)
+        add(i);
+    RaycastHit hit;
+    Vector3 removedAt;
+    for (int step = 1; step <= 60; ++step) {
+        if (step == 20) add(12);
+        if (step == 40) {
+            removedAt = drifters[3]->transform()->position();
+            Object::Destroy(drifters[3]->gameObject());
+            drifters[3] = nullptr;
+        }
+        RunFrames(1);
+        for (Rigidbody* rb : drifters) {
+            if (!rb) continue;
+            const Vector3 at = rb->transform()->position();
+            ASSERT_TRUE(Physics::Raycast(at + Vector3(0, 5, 0), Vector3::down(), hit, 10))
+                << "step " << step << " at " << at.x;
+            EXPECT_EQ(hit.rigidbody, rb);
+            EXPECT_FALSE(Physics::Raycast(at + Vector3(0, 5, 2), Vector3::down(), hit, 10) &&
+                         hit.rigidbody == rb)
+                << "found behind where it is";
+        }
+    }
+    EXPECT_FALSE(Physics::Raycast(removedAt + Vector3(0, 5, 0), Vector3::down(), hit, 10)) << "removed";
+}

@@ -67,6 +67,18 @@ btTransform Collider::bulletPose() const {
     return body_->bulletBody()->getWorldTransform() * compound->getChildTransform(childIndex_);
 }
 
+void Collider::BulletPoseSources(const btTransform*& world, const btTransform*& local) const {
+    local = nullptr;
+    if (object_) {
+        world = &object_->getWorldTransform();
+        return;
+    }
+    world = &body_->bulletBody()->getWorldTransform();
+    if (childIndex_ >= 0)
+        local = &static_cast<const btCompoundShape*>(body_->bulletBody()->getCollisionShape())
+                     ->getChildTransform(childIndex_);
+}
+
 Bounds Collider::bounds() const {
     if (!world_) return Bounds(transform()->position(), Vector3::zero());
     btVector3 lo, hi;

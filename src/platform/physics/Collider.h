@@ -53,6 +53,9 @@ public:
     uint64_t serial() const { return serial_; }
     // The collider's pose in the world as the simulation has it.
     btTransform bulletPose() const;
+    // Where bulletPose() comes from: a world pose, times a local one when `local` is set. Both stay
+    // valid until the collider or its body's compound is rebuilt.
+    void BulletPoseSources(const btTransform*& world, const btTransform*& local) const;
 
 protected:
     // Concrete colliders call this when a dimension changes.

@@ -202,7 +202,7 @@ const QueryTree& PhysicsWorld::staticTree() {
 }
 
 const QueryTree& PhysicsWorld::movingTree() {
-    if (movingDirty_) {
+    if (movingSetDirty_) {
         movingTree_.Clear();
         for (const Rigidbody* b : bodies_)
             for (Collider* c : b->colliders_)
@@ -212,6 +212,10 @@ const QueryTree& PhysicsWorld::movingTree() {
                 movingTree_.Add(*c, *c->shape_, c->object_->getWorldTransform(), c->builtLayer_,
                                 c->isTrigger_);
         movingTree_.Build();
+        movingSetDirty_ = movingDirty_ = false;
+    } else if (movingDirty_) {
+        // The same colliders, moved: refit the boxes in place rather than build anew.
+        movingSetDirty_ = !movingTree_.Refit();
         movingDirty_ = false;
     }
     return movingTree_;
@@ -349,7 +353,7 @@ void PhysicsWorld::ReinsertBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::RebuildCompound(Rigidbody& b) {
-    movingDirty_ = true;
+    movingSetDirty_ = true;
     btCompoundShape& compound = *b.compound_;
     while (compound.getNumChildShapes() > 0)
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
@@ -514,7 +518,7 @@ bool PhysicsWorld::SyncStandalone(Collider& c) {
     c.syncedStamp_ = Transform::changeClock();
     if (!c.body_ && !c.moves_) {
         c.moves_ = true;
-        staticDirty_ = true;
+        staticDirty_ = movingSetDirty_ = true;
     }
     movingDirty_ = true;
     return true;

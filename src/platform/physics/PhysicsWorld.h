@@ -83,7 +83,7 @@ private:
     void ReanchorJoints(const Rigidbody& b, const Vector3& offset);
     void AdoptOrphans();
     bool InStaticTree(const Collider& c) const;
-    void CollidersChanged() { staticDirty_ = movingDirty_ = true; }
+    void CollidersChanged() { staticDirty_ = movingSetDirty_ = true; }
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -102,5 +102,7 @@ private:
     QueryTree staticTree_;
     QueryTree movingTree_;
     bool staticDirty_ = true;
+    // Poses moved (refit) or the set of moving colliders changed (rebuild).
     bool movingDirty_ = true;
+    bool movingSetDirty_ = true;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/physics/Collider.h"
+
 namespace {
 constexpr int kLeafSize = 1;
 // An item this many times wider than the typical one is kept out of the tree.
@@ -44,6 +46,7 @@ void QueryTree::Add(Collider& c, const btCollisionShape& shape, const btTransfor
     item.pose = pose;
     item.shape = &shape;
     item.collider = &c;
+    c.BulletPoseSources(item.worldPose, item.localPose);
     item.layer = layer;
     item.trigger = trigger;
     items_.push_back(item);
@@ -51,6 +54,8 @@ void QueryTree::Add(Collider& c, const btCollisionShape& shape, const btTransfor
 
 void QueryTree::Build() {
     nodes_.clear();
+    leaves_.clear();
+    inner_.clear();
     SetAsideOversized();
     if (items_.empty()) return;
     centers_.resize(items_.size());
@@ -66,6 +71,44 @@ void QueryTree::Build() {
     for (size_t i = 0; i < items_.size(); ++i)
         sorted_[i] = items_[static_cast<size_t>(order_[i])];
     items_.swap(sorted_);
+    leaves_.clear();
+    inner_.clear();
+    // Children come after their parent, so walking back lists every child before its parent.
+    for (size_t i = nodes_.size(); i-- > 0;)
+        (nodes_[i].count > 0 ? leaves_ : inner_).push_back(static_cast<int>(i));
+    builtArea_ = TotalArea();
+}
+
+bool QueryTree::Refit() {
+    // Every leaf holds one item, so the item's box is its leaf's box.
+    for (const int leaf : leaves_) {
+        Node& n = nodes_[static_cast<size_t>(leaf)];
+        Fit(items_[static_cast<size_t>(n.first)], n);
+    }
+    for (Item& it : oversized_)
+        Fit(it, it.box);
+    // Moving things drift apart and their boxes overlap more; past twice the built area a ray
+    // enters too many of them.
+    return RefitInner() <= 2 * builtArea_ + 1e-3f;
+}
+
+float QueryTree::RefitInner() {
+    float area = 0;
+    for (const int leaf : leaves_)
+        area += Area(nodes_[static_cast<size_t>(leaf)]);
+    for (const int i : inner_) {
+        Node& n = nodes_[static_cast<size_t>(i)];
+        Union(n, nodes_[static_cast<size_t>(i + 1)], nodes_[static_cast<size_t>(n.first)]);
+        area += Area(n);
+    }
+    return area;
+}
+
+float QueryTree::TotalArea() const {
+    float sum = 0;
+    for (const Node& n : nodes_)
+        sum += Area(n);
+    return sum;
 }
 
 float QueryTree::Area(const btVector3& lo, const btVector3& hi) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
         btTransform pose;
         const btCollisionShape* shape;
         Collider* collider;
+        // What a refit reads the pose from (see Collider::BulletPoseSources).
+        const btTransform* worldPose;
+        const btTransform* localPose;
         int layer;
         bool trigger;
     };
@@ -36,6 +40,9 @@ public:
     }
     void Add(Collider& c, const btCollisionShape& shape, const btTransform& pose, int layer, bool trigger);
     void Build();
+    // Moves every item to its collider's current pose and refits the boxes above it, keeping the
+    // tree's shape. False once the tree has grown so loose that a fresh build pays off.
+    bool Refit();
     bool empty() const { return items_.empty() && oversized_.empty(); }
 
     // Calls visit(item) for every collider whose box, grown by the swept shape's box
@@ -58,12 +65,37 @@ private:
         float near[3], far[3], inv[3];
     };
     static bool Enter(const Node& n, const RayData& r, float limit, float& enter);
+    static void SetBox(Node& n, const btVector3& lo, const btVector3& hi) {
+        for (int k = 0; k < 3; ++k) {
+            n.lo[k] = lo[k];
+            n.hi[k] = hi[k];
+        }
+    }
+    static void Union(Node& n, const Node& a, const Node& b) {
+        for (int k = 0; k < 3; ++k) {
+            n.lo[k] = std::min(a.lo[k], b.lo[k]);
+            n.hi[k] = std::max(a.hi[k], b.hi[k]);
+        }
+    }
+    static float Area(const Node& n) {
+        const float dx = n.hi[0] - n.lo[0], dy = n.hi[1] - n.lo[1], dz = n.hi[2] - n.lo[2];
+        return dx * dy + dy * dz + dz * dx;
+    }
+    static void Fit(Item& it, Node& box);
+    // Refits the inner nodes from their children; returns the summed area of all nodes.
+    float RefitInner();
+    float TotalArea() const;
 
     std::vector<Item> items_;
     std::vector<Node> nodes_;
     // Items far larger than the rest (a ground plate under the whole city) would widen every box
     // above them in the tree; they are kept aside and tested one by one.
     std::vector<Item> oversized_;
+    // Summed node area when built: refits that spread the tree far past it call for a rebuild.
+    float builtArea_ = 0;
+    // Node indices: the leaves, and the inner nodes children first.
+    std::vector<int> leaves_;
+    std::vector<int> inner_;
     // Build scratch, kept to avoid allocating on every rebuild.
     std::vector<btVector3> centers_;
     std::vector<int> order_;
@@ -81,6 +113,27 @@ inline bool QueryTree::Enter(const Node& n, const RayData& r, float limit, float
         std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), limit));
     enter = t0;
     return t0 <= t1;
+}
+
+inline void QueryTree::Fit(Item& it, Node& out) {
+    it.pose = it.localPose ? *it.worldPose * *it.localPose : *it.worldPose;
+    // Boxes are most of what moves; their bounds are worked out here rather than through a virtual call.
+    if (it.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        btVector3 lo, hi;
+        it.shape->getAabb(it.pose, lo, hi);
+        SetBox(out, lo, hi);
+        return;
+    }
+    const auto& box = static_cast<const btBoxShape&>(*it.shape);
+    const btVector3 half = box.getHalfExtentsWithoutMargin() + btVector3(1, 1, 1) * box.getMargin();
+    const btMatrix3x3& m = it.pose.getBasis();
+    const btVector3& c = it.pose.getOrigin();
+    for (int k = 0; k < 3; ++k) {
+        const float e =
+            std::fabs(m[k][0]) * half[0] + std::fabs(m[k][1]) * half[1] + std::fabs(m[k][2]) * half[2];
+        out.lo[k] = c[k] - e;
+        out.hi[k] = c[k] + e;
+    }
 }
 
 template <class Visit>
