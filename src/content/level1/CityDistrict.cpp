@@ -9,15 +9,14 @@
 namespace {
 using Kind = CityDistrict::Kind;
 using Piece = CityDistrict::Piece;
+constexpr auto Box = &CityDistrict::Box;
+constexpr auto Standing = &CityDistrict::Standing;
 
-constexpr Color kRoad{0.17f, 0.17f, 0.19f};
 constexpr Color kSidewalk{0.56f, 0.55f, 0.52f};
 constexpr Color kGrass{0.30f, 0.48f, 0.24f};
-constexpr Color kMarking{0.92f, 0.82f, 0.25f};
 constexpr Color kConcrete{0.62f, 0.62f, 0.60f};
 constexpr Color kWallRun{0.78f, 0.42f, 0.20f};
 constexpr Color kHighWall{0.45f, 0.47f, 0.55f};
-constexpr Color kBoundary{0.35f, 0.33f, 0.30f};
 constexpr Color kFacades[] = {
     {0.76f, 0.68f, 0.55f}, {0.55f, 0.62f, 0.72f}, {0.62f, 0.36f, 0.30f}, {0.70f, 0.70f, 0.66f},
     {0.40f, 0.45f, 0.50f}, {0.80f, 0.75f, 0.62f}, {0.50f, 0.56f, 0.48f},
@@ -31,16 +30,22 @@ constexpr float kHeights[8][4] = {
 constexpr float kParkFloor = CityDistrict::kSidewalkHeight + 0.02f;
 constexpr float kPlatformHeight = 2.4f;
 
-Piece Box(std::string name, Kind kind, Vector3 center, Vector3 size, Color color) {
-    return Piece{std::move(name), kind, center, size, 0, color, true};
-}
-
-// A box resting on `floor`, its footprint centred at (x, z).
-Piece Standing(std::string name, Kind kind, float x, float z, Vector3 size, float floor, Color color) {
-    return Box(std::move(name), kind, Vector3(x, floor + size.y * 0.5f, z), size, color);
-}
 } // namespace
 
+Piece CityDistrict::Box(std::string name, Kind kind, Vector3 center, Vector3 size, Color color) {
+    Piece p;
+    p.name = std::move(name);
+    p.kind = kind;
+    p.center = center;
+    p.size = size;
+    p.color = color;
+    return p;
+}
+
+Piece CityDistrict::Standing(std::string name, Kind kind, float x, float z, Vector3 size, float floor,
+                             Color color) {
+    return Box(std::move(name), kind, Vector3(x, floor + size.y * 0.5f, z), size, color);
+}
 Vector3 CityDistrict::BlockCenter(int i, int j) {
     return Vector3((static_cast<float>(i) - 1) * kPitch, 0, (static_cast<float>(j) - 1) * kPitch);
 }
@@ -51,8 +56,6 @@ Vector3 CityDistrict::HeroStart() {
 
 std::vector<CityDistrict::Piece> CityDistrict::Layout() {
     std::vector<Piece> out;
-    AddGround(out);
-    AddStreetMarkings(out);
     for (int j = 0; j < kBlocks; ++j)
         for (int i = 0; i < kBlocks; ++i) {
             const Vector3 c = BlockCenter(i, j);
@@ -63,28 +66,7 @@ std::vector<CityDistrict::Piece> CityDistrict::Layout() {
             else
                 AddBuildingBlock(out, i, j);
         }
-    AddBoundary(out);
     return out;
-}
-
-void CityDistrict::AddGround(std::vector<Piece>& out) {
-    const float size = kHalfExtent * 2;
-    out.push_back(Box("Road", Kind::Ground, Vector3(0, -0.5f, 0), Vector3(size, 1, size), kRoad));
-}
-
-// A centre line down every street, both ways.
-void CityDistrict::AddStreetMarkings(std::vector<Piece>& out) {
-    const float length = kHalfExtent * 2;
-    for (int k = 0; k <= kBlocks; ++k) {
-        const float offset = (static_cast<float>(k) - 1.5f) * kPitch;
-        Piece alongZ = Box("LineNS" + std::to_string(k), Kind::Marking, Vector3(offset, 0.005f, 0),
-                           Vector3(0.15f, 0.01f, length), kMarking);
-        Piece alongX = Box("LineEW" + std::to_string(k), Kind::Marking, Vector3(0, 0.005f, offset),
-                           Vector3(length, 0.01f, 0.15f), kMarking);
-        alongZ.solid = alongX.solid = false;
-        out.push_back(alongZ);
-        out.push_back(alongX);
-    }
 }
 
 // Four lots behind the sidewalk ring, each with its own height.
@@ -163,13 +145,4 @@ void CityDistrict::AddPark(std::vector<Piece>& out) {
         out.push_back(Standing("Step" + std::to_string(k), Kind::Step, x, 14.5f,
                                Vector3(tread, rise * static_cast<float>(k), 5), kParkFloor, kConcrete));
     }
-}
-
-void CityDistrict::AddBoundary(std::vector<Piece>& out) {
-    const float e = kHalfExtent;
-    const float length = e * 2 + 1;
-    out.push_back(Standing("BoundaryNorth", Kind::Boundary, 0, e, Vector3(length, 5, 1), 0, kBoundary));
-    out.push_back(Standing("BoundarySouth", Kind::Boundary, 0, -e, Vector3(length, 5, 1), 0, kBoundary));
-    out.push_back(Standing("BoundaryEast", Kind::Boundary, e, 0, Vector3(1, 5, length), 0, kBoundary));
-    out.push_back(Standing("BoundaryWest", Kind::Boundary, -e, 0, Vector3(1, 5, length), 0, kBoundary));
 }

@@ -2,9 +2,11 @@
 
 #include "camera/CameraOrbit.h"
 #include "content/level1/CityDistrict.h"
+#include "content/level1/CityLayout.h"
 #include "content/level1/HeroHud.h"
 #include "content/level1/HeroRig.h"
 #include "content/level1/Level1Missions.h"
+#include "hero/FallRescue.h"
 #include "hero/HeroCtrl.h"
 #include "platform/character/CameraRig.h"
 #include "platform/character/FollowCamera.h"
@@ -43,14 +45,34 @@ Material SurfaceFor(const CityDistrict::Piece& p) {
     }
 }
 
+std::shared_ptr<const Mesh> MeshFor(Kind kind) {
+    switch (kind) {
+    case Kind::Tree:
+        return Mesh::Cylinder();
+    case Kind::Foliage:
+        return Mesh::Sphere();
+    default:
+        return Mesh::Box();
+    }
+}
+
 void BuildPiece(const CityDistrict::Piece& p, GameObject* city) {
     GameObject* g = GameObject::Create(p.name, city);
+    g->layer = p.layer;
+    g->tag = p.tag;
     Transform* t = g->transform();
-    t->SetPositionAndRotation(p.center, Quaternion::Euler(p.pitch, 0, 0));
-    t->SetLocalScale(p.size);
-    auto* renderer = g->AddComponent<MeshRenderer>(Mesh::Box(), SurfaceFor(p));
-    renderer->castShadows = p.kind != Kind::Ground && p.kind != Kind::Marking;
-    if (p.solid) g->AddComponent<BoxCollider>();
+    t->SetPositionAndRotation(p.center, Quaternion::Euler(p.pitch, p.yaw, 0));
+    // A cylinder is two units tall.
+    t->SetLocalScale(p.kind == Kind::Tree ? Vector3(p.size.x, p.size.y * 0.5f, p.size.z) : p.size);
+    if (p.visible) {
+        auto* renderer = g->AddComponent<MeshRenderer>(MeshFor(p.kind), SurfaceFor(p));
+        renderer->castShadows = p.kind != Kind::Ground && p.kind != Kind::Marking && p.kind != Kind::Water;
+    }
+    if (!p.solid) return;
+    auto* box = g->AddComponent<BoxCollider>();
+    box->SetCenter(p.colliderCenter);
+    box->SetSize(p.colliderSize);
+    box->SetIsTrigger(p.trigger);
 }
 } // namespace
 
@@ -62,6 +84,7 @@ void Level1Scene::Build(Scene&) {
     BuildDistrict();
     BuildSun();
     HeroCtrl* hero = HeroRig::Build(CityDistrict::HeroStart(), 0);
+    AddFallRescue(*hero);
     BuildCamera(hero->gameObject());
     hero->UI = HeroHud::Build(*hero);
     Level1Missions::Build(hero);
@@ -69,8 +92,17 @@ void Level1Scene::Build(Scene&) {
 
 void Level1Scene::BuildDistrict() {
     GameObject* city = GameObject::Create("City");
-    for (const CityDistrict::Piece& p : CityDistrict::Layout())
+    for (const CityDistrict::Piece& p : CityLayout::Get().pieces)
         BuildPiece(p, city);
+}
+
+void Level1Scene::AddFallRescue(HeroCtrl& hero) {
+    const CityLayout& city = CityLayout::Get();
+    auto* rescue = hero.gameObject()->AddComponent<FallRescue>();
+    rescue->floorHeight = CityLayout::kFloorHeight;
+    rescue->worldMin = city.min;
+    rescue->worldMax = city.max;
+    rescue->nearestStreet = [&city](const Vector3& p) { return city.NearestStreetPoint(p); };
 }
 
 void Level1Scene::BuildSun() {

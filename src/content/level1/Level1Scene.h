@@ -1,9 +1,10 @@
 #pragma once
 
 class GameObject;
+class HeroCtrl;
 class Scene;
 
-// The gameplay scene: the district, the sun, the hero at his start point, the camera rig and the
+// The gameplay scene: the city, the sun, the hero at his start point, the camera rig and the
 // hero's bars and buttons. Missions, water, traffic and people are added by their own builders.
 class Level1Scene {
 public:
@@ -19,5 +20,6 @@ public:
 private:
     static void BuildDistrict();
     static void BuildSun();
+    static void AddFallRescue(HeroCtrl& hero);
     static void BuildCamera(GameObject* hero);
 };
