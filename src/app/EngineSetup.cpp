@@ -8,6 +8,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/physics/PhysicsDebugDraw.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -33,6 +34,7 @@ void EngineSetup::Install(Mode mode) {
     hooks.animatePhysicsMode = [] { Animator::UpdateAll(AnimatorUpdateMode::AnimatePhysics); };
     hooks.stepPhysics = PhysicsWorld::StepActive;
     hooks.sendContacts = PhysicsWorld::SendContactsActive;
+    hooks.updateNavigation = NavMesh::UpdateActive;
     hooks.animateNormalMode = [] {
         Animator::UpdateAll(AnimatorUpdateMode::Normal);
         Animation::UpdateAll();

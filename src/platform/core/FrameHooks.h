@@ -8,6 +8,8 @@ struct FrameHooks {
     std::function<void()> animatePhysicsMode;
     std::function<void()> stepPhysics;
     std::function<void()> sendContacts;
+    // The navigation crowd's one step, after the frame's scripts asked for their destinations.
+    std::function<void()> updateNavigation;
     std::function<void()> animateNormalMode;
     std::function<void()> render;
     // After pending destruction and scene loads (the preferences store's debounced flush).

@@ -89,6 +89,8 @@ void FrameLoop::RunFrame() {
     scene.RunUpdate();
     // 6. routines
     Routines::ResumeFrame();
+    // 6b. navigation: the crowd moves every agent once
+    Call(s.hooks.updateNavigation);
     // 7. animators in normal mode
     Call(s.hooks.animateNormalMode);
     // 8. LateUpdate

@@ -1,0 +1,260 @@
+#include "platform/nav/NavMeshAgent.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavMesh.h"
+
+namespace {
+// How far a destination may lie from the mesh and still be taken (half extents of the search box).
+constexpr float kDestinationReach[3] = {2, 4, 2};
+// A code move shorter than this slides the agent along the mesh; a longer one places it anew.
+constexpr float kSlideLimit = 1.0f;
+constexpr float kArrived = 0.05f;
+
+Vector3 V(const float* p) {
+    return Vector3(p[0], p[1], p[2]);
+}
+} // namespace
+
+NavMeshAgent::~NavMeshAgent() {
+    if (mesh_) mesh_->Unregister(this);
+}
+
+void NavMeshAgent::OnEnable() {
+    mesh_ = &gameObject()->scene()->Service<NavMesh>();
+    mesh_->Register(this);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (mesh_) mesh_->Unregister(this);
+    mesh_ = nullptr;
+    hasPath_ = requested_ = arrived_ = false;
+}
+
+void NavMeshAgent::LeaveCrowd() {
+    if (index_ >= 0 && mesh_ && mesh_->crowd()) mesh_->crowd()->removeAgent(index_);
+    index_ = -1;
+    for (float& p : pushed_)
+        p = -1;
+}
+
+bool NavMeshAgent::Join(NavMesh& mesh, const Vector3& at) {
+    dtCrowd* crowd = mesh.crowd();
+    if (!crowd) return false;
+    dtCrowdAgentParams params{};
+    params.radius = radius;
+    params.height = height;
+    params.maxAcceleration = acceleration;
+    params.maxSpeed = isStopped ? 0 : speed;
+    params.collisionQueryRange = radius * 12;
+    params.pathOptimizationRange = radius * 30;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.separationWeight = 2;
+    params.queryFilterType = static_cast<unsigned char>(mesh.FilterFor(areaMask));
+    const float pos[3] = {at.x, at.y, at.z};
+    const int index = crowd->addAgent(pos, &params);
+    if (index < 0) return false;
+    if (crowd->getAgent(index)->state == DT_CROWDAGENT_STATE_INVALID) {
+        crowd->removeAgent(index);
+        return false;
+    }
+    index_ = index;
+    pushed_[0] = radius;
+    pushed_[1] = height;
+    pushed_[2] = acceleration;
+    pushed_[3] = params.maxSpeed;
+    pushedMask_ = areaMask;
+    written_ = V(crowd->getAgent(index)->npos);
+    return true;
+}
+
+void NavMeshAgent::PushParameters(NavMesh& mesh) {
+    const float maxSpeed = isStopped ? 0 : speed;
+    if (pushed_[0] == radius && pushed_[1] == height && pushed_[2] == acceleration &&
+        pushed_[3] == maxSpeed && pushedMask_ == areaMask)
+        return;
+    dtCrowd* crowd = mesh.crowd();
+    dtCrowdAgentParams params = crowd->getAgent(index_)->params;
+    params.radius = radius;
+    params.height = height;
+    params.maxAcceleration = acceleration;
+    params.maxSpeed = maxSpeed;
+    params.collisionQueryRange = radius * 12;
+    params.pathOptimizationRange = radius * 30;
+    params.queryFilterType = static_cast<unsigned char>(mesh.FilterFor(areaMask));
+    crowd->updateAgentParameters(index_, &params);
+    pushed_[0] = radius;
+    pushed_[1] = height;
+    pushed_[2] = acceleration;
+    pushed_[3] = maxSpeed;
+    pushedMask_ = areaMask;
+}
+
+// The object is where its owner put it: a short move slides the agent along the mesh, keeping its
+// path; a long one (a teleport) places it anew and plans the same destination from there.
+void NavMeshAgent::FollowObject(NavMesh& mesh, const Vector3& at) {
+    dtCrowd* crowd = mesh.crowd();
+    dtCrowdAgent* ag = crowd->getEditableAgent(index_);
+    if ((at - V(ag->npos)).magnitude() < kSlideLimit) {
+        const float pos[3] = {at.x, at.y, at.z};
+        if (ag->corridor.movePosition(pos, mesh.query(), crowd->getFilter(ag->params.queryFilterType))) {
+            dtVcopy(ag->npos, ag->corridor.getPos());
+            written_ = V(ag->npos);
+            return;
+        }
+    }
+    const bool replan = hasPath_ && !arrived_;
+    LeaveCrowd();
+    if (!Join(mesh, at)) return;
+    if (replan) RequestTarget(destination_);
+}
+
+void NavMeshAgent::BeforeCrowdUpdate(NavMesh& mesh) {
+    const Vector3 at = transform()->position();
+    if (index_ < 0) {
+        Join(mesh, at);
+        return;
+    }
+    PushParameters(mesh);
+    const Vector3 simulated = V(mesh.crowd()->getAgent(index_)->npos);
+    const Vector3& reference = updatePosition ? written_ : simulated;
+    if ((at - reference).sqrMagnitude() > 1e-8f) FollowObject(mesh, at);
+}
+
+void NavMeshAgent::AfterCrowdUpdate(NavMesh& mesh, float dt) {
+    if (index_ < 0) return;
+    const dtCrowdAgent* ag = mesh.crowd()->getAgent(index_);
+    if (updatePosition) {
+        written_ = V(ag->npos);
+        transform()->SetPosition(written_);
+    }
+    if (updateRotation) Face(dt);
+    CheckArrival();
+}
+
+void NavMeshAgent::Face(float dt) {
+    const Vector3 v = velocity();
+    if (v.x * v.x + v.z * v.z < 0.01f) return;
+    const float yaw = transform()->eulerAngles().y;
+    const float target = std::atan2(v.x, v.z) * Mathf::Rad2Deg;
+    transform()->SetRotation(
+        Quaternion::Euler(0, Mathf::MoveTowardsAngle(yaw, target, angularSpeed * dt), 0));
+}
+
+void NavMeshAgent::CheckArrival() {
+    const dtCrowdAgent* ag = mesh_->crowd()->getAgent(index_);
+    if (requested_) {
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            requested_ = false;
+            // A partial path ends at the reachable point nearest the target.
+            if (ag->corridor.getPathCount() > 0) destination_ = V(ag->corridor.getTarget());
+        } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED ||
+                   ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
+            requested_ = hasPath_ = false;
+        }
+        return;
+    }
+    if (!hasPath_ || arrived_) return;
+    // Brake early enough to come to rest at the stopping distance rather than past it.
+    const float speedNow = velocity().magnitude();
+    const float braking = acceleration > 0 ? speedNow * speedNow / (2 * acceleration) : 0;
+    const float stopAt = stoppingDistance > kArrived ? stoppingDistance + braking : kArrived;
+    if (remainingDistance() <= stopAt) {
+        arrived_ = true;
+        mesh_->crowd()->resetMoveTarget(index_);
+    }
+}
+
+bool NavMeshAgent::RequestTarget(const Vector3& target) {
+    dtCrowd* crowd = mesh_->crowd();
+    const dtCrowdAgent* ag = crowd->getAgent(index_);
+    const float center[3] = {target.x, target.y, target.z};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(mesh_->query()->findNearestPoly(
+            center, kDestinationReach, crowd->getFilter(ag->params.queryFilterType), &ref, nearest)) ||
+        !ref || !crowd->requestMoveTarget(index_, ref, nearest))
+        return false;
+    destination_ = V(nearest);
+    hasPath_ = requested_ = true;
+    arrived_ = false;
+    return true;
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+    if (index_ < 0 || !mesh_) return false;
+    return RequestTarget(target);
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+    if (!mesh_) return false;
+    LeaveCrowd();
+    hasPath_ = requested_ = arrived_ = false;
+    if (!Join(*mesh_, position)) return false;
+    if (updatePosition) transform()->SetPosition(written_);
+    return true;
+}
+
+void NavMeshAgent::ResetPath() {
+    hasPath_ = requested_ = arrived_ = false;
+    if (index_ >= 0) mesh_->crowd()->resetMoveTarget(index_);
+}
+
+bool NavMeshAgent::pathPending() const {
+    return requested_;
+}
+
+float NavMeshAgent::remainingDistance() const {
+    if (!hasPath_ || index_ < 0) return 0;
+    if (requested_) return Mathf::Infinity;
+    const dtCrowdAgent* ag = mesh_->crowd()->getAgent(index_);
+    Vector3 from = V(ag->npos);
+    if (arrived_ || ag->ncorners == 0) return (destination_ - from).magnitude();
+    float sum = 0;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        const Vector3 corner = V(&ag->cornerVerts[i * 3]);
+        sum += (corner - from).magnitude();
+        from = corner;
+    }
+    // Past the corners the crowd looks ahead to, the straight line is the best estimate.
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) sum += (destination_ - from).magnitude();
+    return sum;
+}
+
+Vector3 NavMeshAgent::desiredVelocity() const {
+    if (index_ < 0) return Vector3::zero();
+    return V(mesh_->crowd()->getAgent(index_)->nvel);
+}
+
+Vector3 NavMeshAgent::velocity() const {
+    if (index_ < 0) return Vector3::zero();
+    return V(mesh_->crowd()->getAgent(index_)->vel);
+}
+
+Vector3 NavMeshAgent::nextPosition() const {
+    if (index_ < 0) return transform()->position();
+    return V(mesh_->crowd()->getAgent(index_)->npos);
+}
+
+void NavMeshAgent::Inspect(Inspector& in) {
+    in.Field("speed", speed);
+    in.Field("stoppingDistance", stoppingDistance);
+    in.Field("isStopped", isStopped);
+    in.Field("isOnNavMesh", isOnNavMesh());
+    in.Field("pathPending", pathPending());
+    in.Field("remainingDistance", remainingDistance());
+    in.Field("destination", destination_);
+    in.Field("desiredVelocity", desiredVelocity());
+}

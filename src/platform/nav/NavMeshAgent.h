@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Vector3.h"
+#include "platform/nav/NavMeshArea.h"
+
+class NavMesh;
+
+// A walker on the scene's navigation mesh, moved by the scene's one crowd once per frame (path
+// finding, steering and local avoidance). With `updatePosition` the agent owns its object's
+// position: it writes it after every crowd step, and a position moved by code in between is taken
+// over (re-projected onto the mesh), not snapped back. Without it, the object's owner (code or root
+// motion) moves the object and the agent follows it, only planning and steering.
+class NavMeshAgent : public Behaviour {
+public:
+    float speed = 3.5f;
+    // Degrees per second, when the agent turns its object (`updateRotation`).
+    float angularSpeed = 120;
+    float acceleration = 8;
+    float stoppingDistance = 0;
+    float radius = 0.3f;
+    float height = 1.8f;
+    // Keeps the path but brakes to a halt.
+    bool isStopped = false;
+    bool updatePosition = true;
+    bool updateRotation = true;
+    int areaMask = NavMeshArea::AllAreas;
+
+    ~NavMeshAgent() override;
+
+    // Plans a path to the mesh point nearest `target`. False when the agent is not on the mesh or
+    // nothing of the mesh lies near the target; the old path is then kept.
+    bool SetDestination(const Vector3& target);
+    // Puts the agent on the mesh point nearest `position`, dropping its path; false when none is near.
+    bool Warp(const Vector3& position);
+    void ResetPath();
+
+    bool isOnNavMesh() const { return index_ >= 0; }
+    // A destination was asked for and the crowd has not planned it yet.
+    bool pathPending() const;
+    bool hasPath() const { return hasPath_; }
+    const Vector3& destination() const { return destination_; }
+    // Along the path to its end: infinity while pending, 0 without a path.
+    float remainingDistance() const;
+    // The velocity the crowd steers toward this frame, avoidance included.
+    Vector3 desiredVelocity() const;
+    Vector3 velocity() const;
+    // Where the simulation has the agent.
+    Vector3 nextPosition() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Inspect(Inspector& in) override;
+
+    // Crowd side.
+    void LeaveCrowd();
+    void BeforeCrowdUpdate(NavMesh& mesh);
+    void AfterCrowdUpdate(NavMesh& mesh, float dt);
+
+private:
+    bool Join(NavMesh& mesh, const Vector3& at);
+    void FollowObject(NavMesh& mesh, const Vector3& at);
+    void PushParameters(NavMesh& mesh);
+    bool RequestTarget(const Vector3& target);
+    void CheckArrival();
+    void Face(float dt);
+
+    NavMesh* mesh_ = nullptr;
+    int index_ = -1;
+    // Position the agent last gave its object.
+    Vector3 written_;
+    Vector3 destination_;
+    bool hasPath_ = false;
+    bool requested_ = false;
+    bool arrived_ = false;
+    // What the crowd was last told, to notice changed fields.
+    float pushed_[6] = {-1, -1, -1, -1, -1, -1};
+    int pushedMask_ = -1;
+};

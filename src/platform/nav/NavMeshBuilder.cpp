@@ -1,0 +1,239 @@
+#include "platform/nav/NavMeshBuilder.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/nav/NavMeshArea.h"
+#include "platform/nav/NavMeshBuildSettings.h"
+#include "platform/nav/NavMeshGeometry.h"
+
+namespace {
+// Recast keeps the higher area id where surfaces meet, so plain walkable ground outranks every
+// other area (a sidewalk laid on a road reads as sidewalk); "not walkable" is Recast's null area.
+unsigned char ToRecastArea(int area) {
+    if (area == NavMeshArea::Walkable) return RC_WALKABLE_AREA;
+    if (area == NavMeshArea::NotWalkable || area < 0 || area >= NavMeshArea::kCount) return RC_NULL_AREA;
+    return static_cast<unsigned char>(area);
+}
+
+unsigned char FromRecastArea(unsigned char area) {
+    return area == RC_WALKABLE_AREA ? NavMeshArea::Walkable : area;
+}
+
+struct RecastDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <class T> using RecastPtr = std::unique_ptr<T, RecastDeleter>;
+
+unsigned NextPow2(unsigned v) {
+    unsigned p = 1;
+    while (p < v)
+        p <<= 1;
+    return p;
+}
+
+int Log2(unsigned v) {
+    int r = 0;
+    while (v > 1) {
+        v >>= 1;
+        ++r;
+    }
+    return r;
+}
+
+class TileBuilder {
+public:
+    TileBuilder(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) : geometry_(geometry), s_(s) {
+        cfg_.cs = s.cellSize;
+        cfg_.ch = s.cellHeight;
+        cfg_.walkableSlopeAngle = s.agentMaxSlope;
+        cfg_.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+        cfg_.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+        cfg_.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+        cfg_.maxEdgeLen = static_cast<int>(s.maxEdgeLength / s.cellSize);
+        cfg_.maxSimplificationError = s.maxSimplificationError;
+        cfg_.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
+        cfg_.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
+        cfg_.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+        cfg_.tileSize = s.tileSize;
+        cfg_.borderSize = cfg_.walkableRadius + 3;
+        cfg_.width = cfg_.height = cfg_.tileSize + cfg_.borderSize * 2;
+        cfg_.detailSampleDist = s.detailSampleDistance;
+        cfg_.detailSampleMaxError = s.detailSampleMaxError;
+
+        const int count = geometry.triangleCount();
+        areas_.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            areas_[static_cast<size_t>(i)] = ToRecastArea(geometry.areas()[static_cast<size_t>(i)]);
+        rcClearUnwalkableTriangles(&ctx_, s.agentMaxSlope, geometry.vertices().data(), VertexCount(),
+                                   geometry.triangles().data(), count, areas_.data());
+        // Footprints on the ground plane, to pick each tile's triangles quickly.
+        footprints_.resize(static_cast<size_t>(count));
+        const float* v = geometry.vertices().data();
+        for (int i = 0; i < count; ++i) {
+            Footprint& f = footprints_[static_cast<size_t>(i)];
+            f = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+            for (int k = 0; k < 3; ++k) {
+                const float* p = v + geometry.triangles()[static_cast<size_t>(i * 3 + k)] * 3;
+                f.minX = std::min(f.minX, p[0]);
+                f.minZ = std::min(f.minZ, p[2]);
+                f.maxX = std::max(f.maxX, p[0]);
+                f.maxZ = std::max(f.maxZ, p[2]);
+            }
+        }
+    }
+
+    // Empty when the tile holds nothing to walk on.
+    std::vector<unsigned char> Build(int tx, int ty, const float* origin, float tileWorld, float maxY) {
+        const float border = static_cast<float>(cfg_.borderSize) * cfg_.cs;
+        cfg_.bmin[0] = origin[0] + static_cast<float>(tx) * tileWorld - border;
+        cfg_.bmin[1] = origin[1];
+        cfg_.bmin[2] = origin[2] + static_cast<float>(ty) * tileWorld - border;
+        cfg_.bmax[0] = origin[0] + static_cast<float>(tx + 1) * tileWorld + border;
+        cfg_.bmax[1] = maxY;
+        cfg_.bmax[2] = origin[2] + static_cast<float>(ty + 1) * tileWorld + border;
+
+        RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+        if (!solid || !rcCreateHeightfield(&ctx_, *solid, cfg_.width, cfg_.height, cfg_.bmin, cfg_.bmax,
+                                           cfg_.cs, cfg_.ch))
+            return {};
+        if (!RasterizeTileTriangles(*solid)) return {};
+        rcFilterLowHangingWalkableObstacles(&ctx_, cfg_.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx_, cfg_.walkableHeight, cfg_.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx_, cfg_.walkableHeight, *solid);
+
+        RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+        if (!chf || !rcBuildCompactHeightfield(&ctx_, cfg_.walkableHeight, cfg_.walkableClimb, *solid, *chf))
+            return {};
+        solid.reset();
+        if (!rcErodeWalkableArea(&ctx_, cfg_.walkableRadius, *chf)) return {};
+        if (!rcBuildDistanceField(&ctx_, *chf)) return {};
+        if (!rcBuildRegions(&ctx_, *chf, cfg_.borderSize, cfg_.minRegionArea, cfg_.mergeRegionArea))
+            return {};
+
+        RecastPtr<rcContourSet> contours(rcAllocContourSet());
+        if (!contours ||
+            !rcBuildContours(&ctx_, *chf, cfg_.maxSimplificationError, cfg_.maxEdgeLen, *contours) ||
+            contours->nconts == 0)
+            return {};
+        RecastPtr<rcPolyMesh> mesh(rcAllocPolyMesh());
+        if (!mesh || !rcBuildPolyMesh(&ctx_, *contours, cfg_.maxVertsPerPoly, *mesh) || mesh->npolys == 0)
+            return {};
+        RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
+        if (!detail || !rcBuildPolyMeshDetail(&ctx_, *mesh, *chf, cfg_.detailSampleDist,
+                                              cfg_.detailSampleMaxError, *detail))
+            return {};
+        return ToDetour(*mesh, *detail, tx, ty);
+    }
+
+private:
+    struct Footprint {
+        float minX, minZ, maxX, maxZ;
+    };
+
+    int VertexCount() const { return static_cast<int>(geometry_.vertices().size() / 3); }
+
+    bool RasterizeTileTriangles(rcHeightfield& solid) {
+        tileTriangles_.clear();
+        tileAreas_.clear();
+        const int count = geometry_.triangleCount();
+        for (int i = 0; i < count; ++i) {
+            const Footprint& f = footprints_[static_cast<size_t>(i)];
+            if (f.maxX < cfg_.bmin[0] || f.minX > cfg_.bmax[0] || f.maxZ < cfg_.bmin[2] ||
+                f.minZ > cfg_.bmax[2])
+                continue;
+            for (int k = 0; k < 3; ++k)
+                tileTriangles_.push_back(geometry_.triangles()[static_cast<size_t>(i * 3 + k)]);
+            tileAreas_.push_back(areas_[static_cast<size_t>(i)]);
+        }
+        if (tileAreas_.empty()) return false;
+        return rcRasterizeTriangles(&ctx_, geometry_.vertices().data(), VertexCount(), tileTriangles_.data(),
+                                    tileAreas_.data(), static_cast<int>(tileAreas_.size()), solid,
+                                    cfg_.walkableClimb);
+    }
+
+    std::vector<unsigned char> ToDetour(rcPolyMesh& mesh, rcPolyMeshDetail& detail, int tx, int ty) {
+        if (mesh.nverts >= 0xffff) return {};
+        for (int i = 0; i < mesh.npolys; ++i) {
+            mesh.areas[i] = FromRecastArea(mesh.areas[i]);
+            mesh.flags[i] = static_cast<unsigned short>(1u << mesh.areas[i]);
+        }
+        dtNavMeshCreateParams p{};
+        p.verts = mesh.verts;
+        p.vertCount = mesh.nverts;
+        p.polys = mesh.polys;
+        p.polyAreas = mesh.areas;
+        p.polyFlags = mesh.flags;
+        p.polyCount = mesh.npolys;
+        p.nvp = mesh.nvp;
+        p.detailMeshes = detail.meshes;
+        p.detailVerts = detail.verts;
+        p.detailVertsCount = detail.nverts;
+        p.detailTris = detail.tris;
+        p.detailTriCount = detail.ntris;
+        p.walkableHeight = s_.agentHeight;
+        p.walkableRadius = s_.agentRadius;
+        p.walkableClimb = s_.agentMaxClimb;
+        p.tileX = tx;
+        p.tileY = ty;
+        p.tileLayer = 0;
+        rcVcopy(p.bmin, mesh.bmin);
+        rcVcopy(p.bmax, mesh.bmax);
+        p.cs = cfg_.cs;
+        p.ch = cfg_.ch;
+        p.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (!dtCreateNavMeshData(&p, &data, &size)) return {};
+        std::vector<unsigned char> out(data, data + size);
+        dtFree(data);
+        return out;
+    }
+
+    const NavMeshGeometry& geometry_;
+    const NavMeshBuildSettings& s_;
+    rcContext ctx_{false};
+    rcConfig cfg_{};
+    std::vector<unsigned char> areas_;
+    std::vector<Footprint> footprints_;
+    std::vector<int> tileTriangles_;
+    std::vector<unsigned char> tileAreas_;
+};
+} // namespace
+
+NavMeshTileSet NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+    NavMeshTileSet set;
+    if (geometry.empty()) return set;
+    const Vector3& lo = geometry.boundsMin();
+    const Vector3& hi = geometry.boundsMax();
+    const float tileWorld = static_cast<float>(settings.tileSize) * settings.cellSize;
+    const int tilesX = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / tileWorld)));
+    const int tilesZ = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / tileWorld)));
+    set.origin[0] = lo.x;
+    set.origin[1] = lo.y;
+    set.origin[2] = lo.z;
+    set.tileWidth = set.tileHeight = tileWorld;
+    const unsigned maxTiles = NextPow2(static_cast<unsigned>(tilesX * tilesZ));
+    // Poly references have 22 bits for tile and polygon ids together.
+    const int tileBits = std::min(Log2(maxTiles), 14);
+    set.maxTiles = 1 << tileBits;
+    set.maxPolys = 1 << (22 - tileBits);
+
+    TileBuilder builder(geometry, settings);
+    for (int ty = 0; ty < tilesZ; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx) {
+            std::vector<unsigned char> data =
+                builder.Build(tx, ty, set.origin, tileWorld, hi.y + settings.agentHeight);
+            if (!data.empty()) set.tiles.push_back({tx, ty, std::move(data)});
+        }
+    return set;
+}
