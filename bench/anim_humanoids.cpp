@@ -3,9 +3,9 @@
 #include "CountingAllocator.h"
 
 #include "BenchEngine.h"
-#include "BuildSettings.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidSkeleton.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -22,7 +22,7 @@ std::shared_ptr<const AnimatorController> Locomotion() {
     const char* clips[] = {"idle", "walk", "run"};
     for (int i = 0; i < 3; ++i) {
         AnimatorController::BlendChild child;
-        child.clip = AnimationClip::Load(std::string(WEBCITY_ASSET_DIR "/anim/clips/") + clips[i] + ".json");
+        child.clip = AnimationClip::Load(AssetPath::Resolve(std::string("anim/clips/") + clips[i] + ".json"));
         child.threshold = 0.5f * static_cast<float>(i);
         tree.children.push_back(child);
     }

@@ -1,5 +1,6 @@
 #include "missions/UIManager.h"
 
+#include "missions/ScoreBanking.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -22,14 +23,18 @@ void UIManager::RegisterButtons() {
     RegisterHandler("ResetLevel", [this] { ResetLevel(); });
 }
 
+// The reloaded scene's score keeper starts again from 0 and overwrites "CurScore" at its first
+// award, so the points of this visit are banked before the reload.
 void UIManager::Restart() {
     Time::timeScale = 1;
+    ScoreBanking::Bank();
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
 }
 
 // The win panel has already advanced the level index, so reloading starts the next mission.
 void UIManager::Next() {
     Time::timeScale = 1;
+    ScoreBanking::Bank();
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
 }
 

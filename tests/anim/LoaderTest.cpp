@@ -2,8 +2,8 @@
 #include <fstream>
 
 #include "AnimKit.h"
-#include "BuildSettings.h"
 #include "platform/anim/AnimAssetError.h"
+#include "platform/core/AssetPath.h"
 
 using namespace animkit;
 
@@ -144,7 +144,7 @@ TEST_F(LoaderTest, BadClipsNameTheFileAndThePlace) {
 }
 
 TEST_F(LoaderTest, TheShippedMachineLoadsAndItsBlendTreeFollowsTheParameter) {
-    auto controller = AnimatorController::Load(WEBCITY_ASSET_DIR "/anim/locomotion.json");
+    auto controller = AnimatorController::Load(AssetPath::Resolve("anim/locomotion.json"));
     ASSERT_EQ(controller->layerCount(), 2);
     EXPECT_TRUE(controller->layers()[1].ikPass);
     Character ch = MakeCharacter(controller, true);

@@ -1,5 +1,5 @@
 #include "AnimKit.h"
-#include "BuildSettings.h"
+#include "platform/core/AssetPath.h"
 
 using namespace animkit;
 
@@ -31,7 +31,7 @@ std::shared_ptr<AnimatorController> OneClip(std::shared_ptr<AnimationClip> clip)
 class RootMotionTest : public EngineFixture {};
 
 TEST_F(RootMotionTest, OneSecondOfTheWalkClipCoversItsVelocityInTheCharactersFacing) {
-    auto walk = AnimationClip::Load(WEBCITY_ASSET_DIR "/anim/clips/walk.json");
+    auto walk = AnimationClip::Load(AssetPath::Resolve("anim/clips/walk.json"));
     Character ch = MakeCharacter(OneClip(std::const_pointer_cast<AnimationClip>(walk)));
     auto* mover = ch.object->AddComponent<Mover>();
     ch.object->transform()->SetRotation(Quaternion::Euler(0, 90, 0)); // facing +x

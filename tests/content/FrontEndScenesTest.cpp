@@ -17,8 +17,7 @@ TEST_F(FrontEndScenesTest, EachLoadsByNameAndBuildIndexWithACameraAndItsTitle) {
         int buildIndex;
     };
     ContentScenes::RegisterAll();
-    for (const Case c : {Case{"MainMenu", 0}, Case{"Weapon selection", 2}, Case{"Weapon selection 1", 3},
-                         Case{"Snow1", 4}}) {
+    for (const Case c : {Case{"Weapon selection", 2}, Case{"Weapon selection 1", 3}, Case{"Snow1", 4}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SceneManager::LoadNow(c.buildIndex));
         EXPECT_EQ(SceneManager::GetActiveScene().name(), c.name);

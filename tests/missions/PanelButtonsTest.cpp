@@ -4,10 +4,12 @@
 #include <string>
 
 #include "MissionFixture.h"
+#include "missions/ProgressKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 class PanelButtonsTest : public MissionFixture {
@@ -88,4 +90,19 @@ TEST_F(PanelButtonsTest, DialogueBoxShowsTheGivenText) {
     director->DilogueBoxon("Go");
     EXPECT_TRUE(dialogueBox->activeSelf());
     EXPECT_EQ(DialogueText(), "Go");
+}
+
+// The reloaded scene's score keeper starts from 0 and would overwrite "CurScore" with its first
+// award, so Restart and Next bank the visit's points before reloading.
+TEST_F(PanelButtonsTest, RestartAndNextBankThePointsBeforeTheReload) {
+    for (const char* button : {"Restart", "Next"}) {
+        SCOPED_TRACE(button);
+        LoadMissionScene();
+        PlayerPrefs::SetInt(ProgressKeys::Highscore, 5);
+        PlayerPrefs::SetInt(ProgressKeys::CurScore, 30);
+        ASSERT_TRUE(director->gameObject()->SendEvent(button));
+        RunFrames(1);
+        EXPECT_EQ(PlayerPrefs::GetInt(ProgressKeys::Highscore), 35);
+        EXPECT_EQ(PlayerPrefs::GetInt(ProgressKeys::CurScore), 0);
+    }
 }

@@ -14,5 +14,4 @@ public:
 private:
     // The camera and a canvas with the title; returns the canvas.
     static GameObject* BuildTitled(const std::string& title);
-    static void BuildMainMenu();
 };

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "BuildSettings.h"
 #include "content/HumanoidRig.h"
 #include "hero/HeroCtrl.h"
 #include "hero/RopeThrow.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/HumanoidSkeleton.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
@@ -35,7 +35,7 @@ Collider* HitVolume(Transform* bone, const char* name, const char* tag) {
 
 std::shared_ptr<const AnimatorController> HeroRig::BaseController() {
     static const std::shared_ptr<const AnimatorController> controller =
-        AnimatorController::Load(std::string(WEBCITY_ASSET_DIR) + "/anim/hero/baseC.json");
+        AnimatorController::Load(AssetPath::Resolve("anim/hero/baseC.json"));
     return controller;
 }
 

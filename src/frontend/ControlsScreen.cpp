@@ -1,4 +1,4 @@
-#include "platform/ui/ControlsScreen.h"
+#include "frontend/ControlsScreen.h"
 
 #include <algorithm>
 #include <cctype>

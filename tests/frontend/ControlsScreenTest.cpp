@@ -1,13 +1,13 @@
 #include <SDL2/SDL.h>
 
-#include "UiFixture.h"
+#include "frontend/ControlsScreen.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/ui/ControlsScreen.h"
 #include "platform/ui/OnScreenControls.h"
+#include "ui/UiFixture.h"
 
 namespace {
 

@@ -1,0 +1,176 @@
+#include "content/frontend/MainMenuScene.h"
+
+#include <string>
+
+#include "content/UiParts.h"
+#include "content/frontend/FrontEndUi.h"
+#include "frontend/ControlsScreen.h"
+#include "frontend/MenuManager.h"
+#include "frontend/PanelFocus.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace {
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kMenuButton{300, 54};
+constexpr Vector2 kPanelButton{220, 54};
+
+// Buttons call the menu through its handler registry, as scripts do.
+std::function<void()> Call(MenuManager& menu, const char* operation, int arg = 0) {
+    return [menu = Ref<MenuManager>(&menu), operation, arg] {
+        if (menu) menu->gameObject()->SendEvent(operation, arg);
+    };
+}
+
+std::function<void()> Show(GameObject* panel, bool on) {
+    return [panel = Ref<GameObject>(panel), on] {
+        if (panel) panel->SetActive(on);
+    };
+}
+
+// The panel of a modal box (its full-screen parent).
+GameObject* PanelOf(GameObject* box) {
+    return box->transform()->parent()->gameObject();
+}
+
+void Focus(GameObject* panel, Selectable* first) {
+    panel->AddComponent<PanelFocus>()->first = first;
+}
+
+Button* ButtonIn(GameObject* parent, const char* name) {
+    return parent->transform()->Find(name)->GetComponent<Button>();
+}
+} // namespace
+
+void MainMenuScene::Build(Scene&) {
+    BuildBackdrop();
+    FrontEndUi::Sounds();
+    GameObject* canvas = UiParts::Canvas("Canvas");
+    auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+
+    FrontEndUi::TextAt("GameTitle", canvas, "WEBCITY", 96, {0.5f, 1}, {0, -24}, {900, 120});
+    FrontEndUi::TextAt("Tagline", canvas, "The city needs its hero", 26, {0.5f, 1}, {0, -142}, {900, 40});
+    GameObject* balance = UiParts::Element("Balance", canvas, {1, 1}, {-24, -24}, {300, 72});
+    balance->AddComponent<Image>()->color = FrontEndUi::kPanel;
+    FrontEndUi::TextAt("Caption", balance, "Balance", 18, {0.5f, 1}, {0, -6}, {280, 24});
+    menu->TotallScore = FrontEndUi::TextAt("TotallScore", balance, "0", 30, {0.5f, 0}, {0, 4}, {280, 36});
+
+    // Panels come after the column so that they draw over it and take its presses.
+    GameObject* column = BuildMainColumn(canvas, *menu);
+    GameObject* missions = BuildMissionsPanel(canvas, *menu);
+    GameObject* settings = BuildSettingsPanel(canvas, *menu);
+    BuildExitPanel(canvas, *menu);
+    BuildLoadingPanel(canvas, *menu);
+    ButtonIn(column, "Missions")->onClick.AddListener(Show(missions, true));
+    ButtonIn(column, "Settings")->onClick.AddListener(Show(settings, true));
+    // The controls screen is built last so that it draws over the settings.
+    Ref<ControlsScreen> controls = ControlsScreen::Build(canvas, {{"mouse 0", "Punch"},
+                                                                  {"mouse 1", "Kick"},
+                                                                  {"e", "Climb"},
+                                                                  {"z", "Fly"},
+                                                                  {"q", "Next weapon"},
+                                                                  {"left shift", "Sprint"}});
+    ButtonIn(settings, "Box/Controls")->onClick.AddListener([controls] {
+        if (controls) controls->Open();
+    });
+}
+
+void MainMenuScene::BuildBackdrop() {
+    FrontEndUi::Stage({-6, 2.2f, -9}, {0, 3.0f, 20});
+    FrontEndUi::Ground(Color{0.30f, 0.31f, 0.33f, 1});
+    FrontEndUi::Skyline();
+    FrontEndUi::HeroFigure({-3.6f, 0, -5.2f}, 210);
+}
+
+GameObject* MainMenuScene::BuildMainColumn(GameObject* canvas, MenuManager& menu) {
+    GameObject* column = UiParts::Element("MainColumn", canvas, {0, 0.5f}, {80, -90}, {340, 480});
+    struct Entry {
+        const char* name;
+        const char* caption;
+        const char* operation;
+    };
+    const Entry entries[] = {{"Play", "Play", "PlayGame"},
+                             {"Missions", "Missions", nullptr},
+                             {"Shop", "Weapon shop", "weaponSelection"},
+                             {"Settings", "Settings", nullptr},
+                             {"RateUs", "Rate us", "RateUs"},
+                             {"MoreGames", "More games", "MoreGames"},
+                             {"Exit", "Exit", "ExitGame"}};
+    float y = 200;
+    for (const Entry& e : entries) {
+        FrontEndUi::ClickButton(e.name, column, e.caption, kCentre, {0, y}, kMenuButton,
+                                e.operation ? Call(menu, e.operation) : std::function<void()>([] {}));
+        y -= 66;
+    }
+    Focus(column, ButtonIn(column, "Play"));
+    return column;
+}
+
+GameObject* MainMenuScene::BuildMissionsPanel(GameObject* canvas, MenuManager& menu) {
+    GameObject* box = FrontEndUi::ModalPanel("MissionsPanel", canvas, "Missions", {900, 420});
+    GameObject* panel = PanelOf(box);
+    for (int level = 0; level < MenuManager::kLevelCount; ++level) {
+        const float x = -340 + (level % 5) * 170.0f, y = level < 5 ? 70 : -30;
+        menu.LevelButtons.emplace_back(FrontEndUi::ClickButton("Level" + std::to_string(level + 1), box,
+                                                               std::to_string(level + 1), kCentre, {x, y},
+                                                               {140, 70}, Call(menu, "levelselect", level)));
+    }
+    menu.CampaignText = FrontEndUi::TextAt("CampaignText", box, "", 22, kCentre, {0, -105}, {820, 34});
+    FrontEndUi::ClickButton("MissionsBack", box, "Back", {0.5f, 0}, {0, 50}, kPanelButton,
+                            Show(panel, false));
+    Focus(panel, ButtonIn(box, "Level1"));
+    return panel;
+}
+
+GameObject* MainMenuScene::BuildSettingsPanel(GameObject* canvas, MenuManager& menu) {
+    GameObject* box = FrontEndUi::ModalPanel("SettingsPanel", canvas, "Settings", {1000, 600});
+    GameObject* panel = PanelOf(box);
+    // Each slider is labelled by what it changes: "BGSound" plays the music.
+    FrontEndUi::TextAt("MusicLabel", box, "Music", 22, {0.5f, 1}, {-360, -110}, {200, 40});
+    menu.soundeSlider = FrontEndUi::SliderBar("MusicSlider", box, {0.5f, 1}, {-60, -110}, {360, 26});
+    menu.soundeSlider->onValueChanged.AddListener([f = Call(menu, "SoundChange")](float) { f(); });
+    FrontEndUi::TextAt("EffectsLabel", box, "Sound effects", 22, {0.5f, 1}, {-360, -160}, {200, 40});
+    menu.musicslider = FrontEndUi::SliderBar("EffectsSlider", box, {0.5f, 1}, {-60, -160}, {360, 26});
+    menu.musicslider->onValueChanged.AddListener([f = Call(menu, "MusicChange")](float) { f(); });
+    menu.SoundToggleLabel = FrontEndUi::ClickButton("SoundToggle", box, "Sound: on", {0.5f, 1}, {300, -135},
+                                                    {220, 54}, Call(menu, "ToggleSound"))
+                                ->transform()
+                                ->Find("Label")
+                                ->GetComponent<Text>();
+
+    FrontEndUi::ClickButton("SettingsOk", box, "OK", {0.5f, 0}, {-130, 50}, kPanelButton,
+                            [ok = Call(menu, "soundyes"), hide = Show(panel, false)] {
+                                ok();
+                                hide();
+                            });
+    FrontEndUi::ClickButton("SettingsCancel", box, "Cancel", {0.5f, 0}, {130, 50}, kPanelButton,
+                            [cancel = Call(menu, "soundNO"), hide = Show(panel, false)] {
+                                cancel();
+                                hide();
+                            });
+    FrontEndUi::ClickButton("Controls", box, "Controls", {0.5f, 0}, {0, 130}, kPanelButton, [] {});
+    Focus(panel, menu.soundeSlider.get());
+    return panel;
+}
+
+void MainMenuScene::BuildExitPanel(GameObject* canvas, MenuManager& menu) {
+    GameObject* box = FrontEndUi::ModalPanel("ExitPanel", canvas, "Leave the city?", {560, 260});
+    FrontEndUi::ClickButton("ExitYes", box, "Yes", {0.5f, 0}, {-130, 60}, kPanelButton, Call(menu, "Yes"));
+    FrontEndUi::ClickButton("ExitNo", box, "No", {0.5f, 0}, {130, 60}, kPanelButton, Call(menu, "NO"));
+    menu.ExitPanel = PanelOf(box);
+    Focus(PanelOf(box), ButtonIn(box, "ExitNo"));
+}
+
+void MainMenuScene::BuildLoadingPanel(GameObject* canvas, MenuManager& menu) {
+    GameObject* loading = GameObject::Create("Loading", canvas);
+    loading->AddComponent<RectTransform>()->Stretch();
+    loading->AddComponent<Image>()->color = Color{0.04f, 0.05f, 0.08f, 1};
+    FrontEndUi::TextAt("LoadingText", loading, "Loading the city...", 40, kCentre, {0, 0}, {800, 60});
+    loading->SetActive(false);
+    menu.Loading = loading;
+}
