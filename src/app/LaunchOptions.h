@@ -19,6 +19,8 @@ struct LaunchOptions {
     bool bot = false;
     std::vector<ObjectSelector> trace;
     std::string dataDir;
+    // A windowed run's log goes to the terminal as well as to the log file.
+    bool verbose = false;
     // Window options, for the windowed runner.
     std::string screenshotPath;
     bool fullscreen = false;

@@ -94,6 +94,8 @@ std::optional<LaunchOptions> ParseOptions(const std::vector<std::string>& args, 
     app.add_flag("--bot", o.bot, "the current mission plays itself");
     app.add_option("--trace", trace, "objects to trace each frame: names or tag:TAG")->delimiter(',');
     app.add_option("--data-dir", o.dataDir, "where saved data lives");
+    app.add_flag("--verbose", o.verbose,
+                 "in a window, print the log on the terminal too (it always goes to webcity.log)");
     app.add_option("--screenshot", o.screenshotPath, "PNG of the last frame of a windowed run");
     app.add_flag("--fullscreen", o.fullscreen, "fullscreen window");
     app.add_option("--width", o.width, "window width")->check(size);

@@ -6,6 +6,7 @@
 #include "app/Bot.h"
 #include "app/EngineSetup.h"
 #include "app/JsonWriter.h"
+#include "app/LogFile.h"
 #include "app/TraceWriter.h"
 #include "app/WindowedRunner.h"
 #include "platform/core/Application.h"
@@ -96,18 +97,35 @@ void RunSession::Prepare() {
         script_ = std::make_shared<ScriptRun>(ScriptRun{InputScript::Load(options_.scriptPath)});
     if (options_.level) PlayerPrefs::SetInt(levelKey, *options_.level);
     if (!options_.trace.empty()) trace_ = std::make_unique<TraceWriter>(options_.trace, out_);
-    RouteLog();
+    RouteLog(dataDir);
 }
 
-void RunSession::RouteLog() {
+// A trace carries the log on its own stream; a headless run logs to standard error; a windowed one
+// to its log file, and to the terminal too with --verbose.
+void RunSession::RouteLog(const std::string& dataDir) {
     if (trace_) {
         Debug::SetSink(
             [trace = trace_.get()](std::string_view line) { trace->WriteLog(Time::frameCount(), line); });
-    } else {
-        Debug::SetSink([err = err_](std::string_view line) {
-            std::fprintf(err, "%.*s\n", static_cast<int>(line.size()), line.data());
-        });
+        return;
     }
+    const bool toTerminal = options_.headless || options_.verbose;
+    LogFile* file = nullptr;
+    if (!options_.headless) {
+        log_ = std::make_unique<LogFile>();
+        std::string error;
+        if (log_->Open(dataDir, error)) {
+            file = log_.get();
+        } else {
+            std::fprintf(err_, "webcity: cannot write the log file %s; the log goes to the terminal\n",
+                         error.c_str());
+            log_.reset();
+        }
+    }
+    std::FILE* terminal = toTerminal || !file ? err_ : nullptr;
+    Debug::SetSink([file, terminal](std::string_view line) {
+        if (file) file->Write(line);
+        if (terminal) std::fprintf(terminal, "%.*s\n", static_cast<int>(line.size()), line.data());
+    });
 }
 
 void RunSession::Begin() {
@@ -205,5 +223,8 @@ int RunSession::RunWindowed(const LaunchOptions& options, std::FILE* out, std::F
         session.Begin();
     };
     window.afterFrame = [&session] { session.AfterFrame(); };
-    return WindowedRunner::Run(window);
+    const int status = WindowedRunner::Run(window);
+    // A run that got as far as its scene ends with the same summary as a headless one.
+    if (status == 0) session.WriteSummary();
+    return status;
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/LaunchOptions.h"
 
 class Bot;
+class LogFile;
 class TraceWriter;
 class InputScript;
 
@@ -41,13 +43,14 @@ public:
 
 private:
     struct ScriptRun;
-    void RouteLog();
+    void RouteLog(const std::string& dataDir);
     void StartBot();
 
     LaunchOptions options_;
     std::FILE* out_;
     std::FILE* err_;
     std::unique_ptr<TraceWriter> trace_;
+    std::unique_ptr<LogFile> log_;
     std::shared_ptr<ScriptRun> script_;
     std::shared_ptr<Bot> bot_;
     bool prefsOpen_ = false;

@@ -31,8 +31,7 @@ struct RunLimits {
 // Vertical sync wins over a target frame rate, as the game expects of its platform.
 void PaceFrame(Clock& clock, double frameStart) {
     if (QualitySettings::vSyncCount > 0 || Application::targetFrameRate <= 0) return;
-    const double remaining = frameStart + 1.0 / Application::targetFrameRate - clock.Now();
-    if (remaining > 0) clock.Sleep(remaining);
+    clock.SleepUntil(frameStart + 1.0 / Application::targetFrameRate);
 }
 
 int Finish(const WindowOptions& options, int status) {

@@ -4,7 +4,6 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Thread.h"
 
 namespace {
 // A missing clip makes its wait step do nothing; a missing camera makes its switch do nothing.
@@ -19,9 +18,6 @@ void Switch(const Ref<GameObject>& shot, bool on) {
 Ref<GameObject> Element(const std::vector<Ref<GameObject>>& shots, size_t i) {
     return i < shots.size() ? shots[i] : Ref<GameObject>();
 }
-
-// The sleep stops this far before the frame's end; a busy wait covers the rest.
-constexpr double BusyWaitMargin = 0.01;
 } // namespace
 
 void UIManager::StartCutscene(int levelIndex) {
@@ -137,12 +133,9 @@ Coroutine UIManager::WaitForNextFrame() {
 }
 
 // The schedule only ever advances by one period per frame and is never reset: after a hitch the
-// following frames run unheld until it has caught up with real time.
+// following frames run unheld until it has caught up with real time. The clock sleeps to the
+// deadline itself, precisely, so the wait costs no processor time to speak of.
 void UIManager::HoldFrameToSchedule() {
-    Clock& clock = Clock::Current();
     currentFrameTime += 1.0 / Rate;
-    const double remaining = currentFrameTime - clock.Now() - BusyWaitMargin;
-    if (remaining > 0) Thread::Sleep(static_cast<int>(remaining * 1000));
-    while (clock.Now() < currentFrameTime) {
-    }
+    Clock::Current().SleepUntil(currentFrameTime);
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "EngineFixture.h"
 #include "platform/character/CameraRig.h"
@@ -79,4 +80,65 @@ TEST_F(FollowCameraTest, WithoutIdleOrbitTheCameraOnlyFollows) {
     RunSeconds(2);
     EXPECT_TRUE(walker->lookTurning);
     EXPECT_NEAR(follow->yaw(), 30, 0.5f);
+}
+
+namespace {
+struct TiltCase {
+    bool invertY;
+    float mouseY;
+    bool looksUp;
+};
+
+class FollowCameraTiltTest : public FollowCameraTest, public ::testing::WithParamInterface<TiltCase> {};
+} // namespace
+
+// The vertical look axis tilts the view: mouse up looks up (the camera sinks behind the character
+// and stays above the ground), invert Y turns that round, and the tilt stops at its limits.
+TEST_P(FollowCameraTiltTest, VerticalLookTiltsTheViewTheWayThePlayerChose) {
+    const TiltCase c = GetParam();
+    InputBindings bindings = InputBindings::Defaults();
+    bindings.invertY = c.invertY;
+    Input::SetBindings(bindings);
+    walker->move = {0, 1};
+    RunFrames(1);
+    const float rest = follow->pitch();
+    const float restHeight = rig->transform()->position().y;
+    Input::Feed::SetAxisSource("test", "Mouse Y", c.mouseY);
+    RunSeconds(0.1);
+    EXPECT_EQ(follow->pitch() < rest, c.looksUp);
+    EXPECT_EQ(rig->transform()->position().y < restHeight, c.looksUp);
+    // Whatever the tilt, the camera looks at the character's look point.
+    const Vector3 lookPoint = character->transform()->position() + Vector3(0, follow->lookHeight, 0);
+    EXPECT_NEAR(Vector3::Angle(rig->transform()->forward(), lookPoint - rig->transform()->position()), 0,
+                0.1f);
+    RunSeconds(3);
+    EXPECT_NEAR(follow->pitch(), c.looksUp ? follow->minPitch : follow->maxPitch, 1e-3);
+    EXPECT_GE(rig->transform()->position().y, follow->groundClearance - 1e-3f);
+    EXPECT_NEAR(Mathf::DeltaAngle(rig->transform()->eulerAngles().x, follow->pitch()), 0, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, FollowCameraTiltTest,
+                         ::testing::Values(TiltCase{false, 1, true}, TiltCase{false, -1, false},
+                                           TiltCase{true, 1, false}, TiltCase{true, -1, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.invertY ? "Inverted" : "Normal") +
+                                    (info.param.mouseY > 0 ? "MouseUp" : "MouseDown");
+                         });
+
+TEST_F(FollowCameraTest, SensitivityScalesTheTilt) {
+    auto turnIn5Frames = [&](float sensitivity) {
+        InputBindings bindings = InputBindings::Defaults();
+        bindings.lookSensitivity = sensitivity;
+        Input::SetBindings(bindings);
+        walker->move = {0, 1};
+        Input::Feed::SetAxisSource("test", "Mouse Y", 0);
+        RunSeconds(1);
+        const float before = follow->pitch();
+        Input::Feed::SetAxisSource("test", "Mouse Y", -0.5f);
+        RunFrames(5);
+        return follow->pitch() - before;
+    };
+    const float normal = turnIn5Frames(1);
+    EXPECT_GT(normal, 0);
+    EXPECT_NEAR(turnIn5Frames(2), 2 * normal, 1e-3);
 }

@@ -35,15 +35,15 @@ TEST_F(FramePacingTest, CreationUnlocksTheFrameRateUntilTheFirstFrame) {
     EXPECT_EQ(Application::targetFrameRate, 60);
 }
 
-// Each frame ends on the 20 ms schedule: a sleep up to 10 ms before the end, a busy wait after.
-TEST_F(FramePacingTest, FramesEndOnSchedule) {
+// Each frame ends on the 20 ms schedule, and the whole wait is slept: nothing is left to spin.
+TEST_F(FramePacingTest, FramesEndOnScheduleAndTheWaitIsSlept) {
     const double start = director->frameDeadline();
     for (int n = 1; n <= 50; ++n) {
         RunFrames(1);
         ASSERT_NEAR(clock.Peek(), start + 0.02 * n, 1e-4) << "frame " << n;
     }
-    // 20 ms - 5 ms of work - 10 ms margin leaves just under 5 ms, truncated to 4 ms of sleep.
-    EXPECT_NEAR(clock.sleptTotal, 50 * 0.004, 1e-9);
+    // 20 ms - 5 ms of work, less the few clock reads of the frame itself.
+    EXPECT_NEAR(clock.sleptTotal, 50 * 0.015, 50 * 1e-4);
 }
 
 // After a 1 s hitch the schedule is behind real time and is never reset: frames run unheld until

@@ -32,8 +32,17 @@ protected:
     HeroCtrl* hero = nullptr;
 };
 
+// On a desktop the touch layout stays hidden until a finger touches the screen.
 TEST_P(HeroControlsScenario, SprintButtonStartsTheStaminaSprint) {
     EXPECT_EQ(GameObject::Find("OnScreenControls") != nullptr, GetParam());
+    if (!GetParam()) {
+        RunSeconds(1);
+        EXPECT_EQ(GameObject::Find("SprintButton"), nullptr);
+        Input::Feed::Touch(1, TouchPhase::Began, 900, 400);
+        Input::Feed::Touch(1, TouchPhase::Ended, 900, 400);
+        RunFrames(1);
+        EXPECT_NE(GameObject::Find("OnScreenControls"), nullptr);
+    }
     GameObject* button = GameObject::Find("SprintButton");
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->SendEvent("Click"));

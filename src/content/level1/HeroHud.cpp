@@ -1,6 +1,7 @@
 #include "content/level1/HeroHud.h"
 
 #include <cmath>
+#include <string>
 
 #include "content/UiParts.h"
 #include "hero/HeroCtrl.h"
@@ -15,10 +16,25 @@
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchControlsReveal.h"
 
 namespace {
-// A bar: a dark frame with the filled image inside it, filling from the left.
-Image* Bar(const char* frameName, const char* name, GameObject* parent, Vector2 position, const Color& fill) {
+// The HUD's captions sit in a column left of what they name.
+constexpr float kCaptionWidth = 96;
+
+Text* Caption(const char* name, GameObject* parent, Vector2 position, const char* caption) {
+    GameObject* box = UiParts::Element(name, parent, {0, 1}, position, {kCaptionWidth, 22});
+    box->GetComponent<RectTransform>()->pivot = {0, 1};
+    Text* text = UiParts::Label("Label", box, caption, 17, Text::Anchor::MiddleLeft, 0);
+    text->color = Color{0.95f, 0.95f, 0.92f, 1};
+    return text;
+}
+
+// A captioned bar: a dark frame with the filled image inside it, filling from the left.
+Image* Bar(const char* frameName, const char* name, GameObject* parent, Vector2 position, const char* caption,
+           const Color& fill) {
+    Caption((std::string(frameName) + "Caption").c_str(), parent, position, caption);
+    position.x += kCaptionWidth;
     GameObject* frame = UiParts::Element(frameName, parent, {0, 1}, position, {260, 22});
     frame->GetComponent<RectTransform>()->pivot = {0, 1};
     auto* back = frame->AddComponent<Image>();
@@ -32,23 +48,6 @@ Image* Bar(const char* frameName, const char* name, GameObject* parent, Vector2 
     image->fillMethod = Image::FillMethod::Horizontal;
     image->raycastTarget = false;
     return image;
-}
-
-Button* RoundButton(const char* name, GameObject* parent, Vector2 position, const char* label,
-                    const Color& color) {
-    GameObject* g = UiParts::Element(name, parent, {1, 0}, position, {110, 110});
-    auto* disc = g->AddComponent<Image>();
-    disc->sprite = OnScreenControls::Disc();
-    disc->color = color;
-    auto* button = g->AddComponent<Button>();
-    button->navigable = false;
-    GameObject* text = GameObject::Create("Label", g);
-    text->AddComponent<RectTransform>()->Stretch(4);
-    auto* t = text->AddComponent<Text>();
-    t->text = label;
-    t->fontSize = 20;
-    t->alignment = Text::Anchor::MiddleCenter;
-    return button;
 }
 
 // Weapon icons drawn from a few shapes in the unit square: white on a clear ground.
@@ -83,14 +82,25 @@ bool Rifle(float u, float v) {
 GameObject* HeroHud::Build(HeroCtrl& hero) {
     GameObject* canvas = GameObject::Create("HeroHud");
     canvas->AddComponent<Canvas>();
-    hero.Healthbar = Bar("HealthFrame", "Healthbar", canvas, {24, -24}, Color{0.85f, 0.15f, 0.15f, 1});
-    hero.stamina = Bar("StaminaFrame", "stamina", canvas, {24, -54}, Color{0.95f, 0.78f, 0.15f, 1});
-    if (OnScreenControls::wanted())
-        AddTouchControls(canvas, hero);
-    else
-        AddPointerButtons(canvas, hero);
+    // A dim plate behind the bars and the score keeps them readable against a bright sky.
+    GameObject* plate = UiParts::Element("HudPlate", canvas, {0, 1}, {12, -12}, {392, 172});
+    plate->GetComponent<RectTransform>()->pivot = {0, 1};
+    auto* shade = plate->AddComponent<Image>();
+    shade->color = Color{0.03f, 0.04f, 0.07f, 0.45f};
+    shade->raycastTarget = false;
+    hero.Healthbar =
+        Bar("HealthFrame", "Healthbar", canvas, {24, -24}, "HEALTH", Color{0.85f, 0.15f, 0.15f, 1});
+    hero.stamina =
+        Bar("StaminaFrame", "stamina", canvas, {24, -54}, "STAMINA", Color{0.95f, 0.78f, 0.15f, 1});
+    Caption("ScoreCaption", canvas, {24, -94}, "SCORE");
+    GameObject* controls = AddTouchControls(canvas, hero);
     hero.climbButton->SetActive(false);
     AddWeaponIcon(canvas, hero);
+    // A desktop plays with keys and mouse; the touch layout waits for a touch.
+    if (!OnScreenControls::wanted()) {
+        controls->SetActive(false);
+        canvas->AddComponent<TouchControlsReveal>()->controls = controls;
+    }
     return canvas;
 }
 
@@ -110,26 +120,14 @@ void HeroHud::AddWeaponIcon(GameObject* canvas, HeroCtrl& hero) {
 
 // Touch play: the stick, look area and buttons of the input layer, with its sprint button turned
 // into the stamina sprint and its climb button shown only in front of high walls.
-void HeroHud::AddTouchControls(GameObject* canvas, HeroCtrl& hero) {
+GameObject* HeroHud::AddTouchControls(GameObject* canvas, HeroCtrl& hero) {
     GameObject* controls = OnScreenControls::Build(canvas);
     GameObject* sprint = controls->transform()->Find("SprintButton")->gameObject();
     sprint->GetComponent<OnScreenButton>()->SetEnabled(false);
     CallSprint(*sprint->AddComponent<Button>(), hero);
     hero.climbButton = controls->transform()->Find("ClimbButton")->gameObject();
     hero.SpiderButton = controls->transform()->Find("WebButton")->gameObject();
-}
-
-// Keyboard and mouse play: a sprint button for the stamina sprint, and the climb button.
-void HeroHud::AddPointerButtons(GameObject* canvas, HeroCtrl& hero) {
-    Button* sprint =
-        RoundButton("SprintButton", canvas, {-90, 90}, "SPRINT", Color{0.20f, 0.45f, 0.85f, 0.8f});
-    CallSprint(*sprint, hero);
-    Button* climb = RoundButton("ClimbButton", canvas, {-90, 220}, "CLIMB", Color{0.25f, 0.65f, 0.35f, 0.8f});
-    climb->onClick.AddListener([] {
-        Input::Feed::ButtonSource("hud", "e", true);
-        Input::Feed::ButtonSource("hud", "e", false);
-    });
-    hero.climbButton = climb->gameObject();
+    return controls;
 }
 
 // Through the hero's handler registry, as scripts' events reach it.

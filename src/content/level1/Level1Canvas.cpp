@@ -59,11 +59,15 @@ std::shared_ptr<const Sprite> StarSprite() {
 
 void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas::Panels& out) {
     // Below the hero's health and stamina bars.
-    GameObject* score = UiParts::Element("ScoreBox", canvas, {0, 1}, {24, -84}, {300, 44});
-    out.ScoreText = UiParts::Label("ScoreText", score, "0", 32, Text::Anchor::MiddleLeft);
+    // Right of the hero HUD's "SCORE" caption.
+    GameObject* score = UiParts::Element("ScoreBox", canvas, {0, 1}, {120, -84}, {260, 44});
+    out.ScoreText = UiParts::Label("ScoreText", score, "0", 32, Text::Anchor::MiddleLeft, 0);
 
     GameObject* wanted = UiParts::Element("Wanted", canvas, {1, 1}, {-20, -20}, {300, 90});
     GameObject* barBack = UiParts::Element("enemyimageBack", wanted, {0.5f, 0}, {0, 0}, {300, 18});
+    UiParts::Label("WantedCaption",
+                   UiParts::Element("WantedCaptionBox", wanted, {0.5f, 0}, {0, -20}, {300, 22}), "WANTED", 17,
+                   Text::Anchor::MiddleRight, 0);
     barBack->AddComponent<Image>()->color = BarBack;
     GameObject* bar = GameObject::Create("enemyimage", barBack);
     bar->AddComponent<RectTransform>()->Stretch(2);

@@ -8,6 +8,7 @@
 #include "content/level1/MissionStandIn.h"
 #include "hero/HeroCtrl.h"
 #include "missions/ArrowMove.h"
+#include "missions/PauseKey.h"
 #include "missions/ProgressKeys.h"
 #include "missions/ReloadLvl.h"
 #include "missions/ScoreManager.h"
@@ -269,6 +270,9 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
     out.scoreKeeper = keeperObject->AddComponent<ScoreManager>();
     out.panels = Level1Canvas::Build(*out.director);
     out.scoreKeeper->ScoreText = out.panels.ScoreText;
+    auto* pauseKey = directorObject->AddComponent<PauseKey>();
+    pauseKey->director = out.director;
+    pauseKey->blockingPanels = {out.panels.gunbox, out.panels.youlose, out.panels.Youwon};
 
     std::array<MissionContent, 10> missions;
     for (int i = 0; i < 10; ++i)

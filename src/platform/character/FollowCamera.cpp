@@ -1,5 +1,7 @@
 #include "platform/character/FollowCamera.h"
 
+#include <cmath>
+
 #include "platform/character/FollowTarget.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Mathf.h"
@@ -26,6 +28,7 @@ FollowTarget* FollowCamera::subject() const {
 void FollowCamera::LateUpdate() {
     if (!target) return;
     UpdateYaw(Time::deltaTime());
+    UpdatePitch(Time::deltaTime());
     Place();
 }
 
@@ -47,13 +50,31 @@ void FollowCamera::UpdateYaw(float dt) {
     }
 }
 
+// Mouse up looks up: the camera sinks behind the character and tilts toward the sky.
+void FollowCamera::UpdatePitch(float dt) {
+    pitchOffset_ -= Input::GetAxis("Mouse Y") * pitchSpeed * dt;
+    const float rest = RestPitch();
+    pitchOffset_ = Mathf::Clamp(pitchOffset_, minPitch - rest, maxPitch - rest);
+}
+
+float FollowCamera::RestPitch() const {
+    return std::atan2(height - lookHeight, distance) * Mathf::Rad2Deg;
+}
+
+float FollowCamera::pitch() const {
+    return RestPitch() + pitchOffset_;
+}
+
 void FollowCamera::Place() {
-    const Vector3 pivot = target->position();
-    const Vector3 position =
-        pivot + Vector3(0, height, 0) - Quaternion::Euler(0, yaw_, 0) * Vector3::forward() * distance;
+    const Vector3 lookAt = target->position() + Vector3(0, lookHeight, 0);
+    const float tilt = pitch();
+    float reach = std::sqrt(distance * distance + (height - lookHeight) * (height - lookHeight));
+    // Looking up brings the camera in rather than under the ground.
+    const float drop = std::sin(tilt * Mathf::Deg2Rad);
+    if (drop < 0) reach = Mathf::Min(reach, (lookHeight - groundClearance) / -drop);
     Transform* t = transform();
-    t->SetPosition(position);
-    t->LookAt(pivot + Vector3(0, lookHeight, 0));
+    t->SetPosition(lookAt - Quaternion::Euler(tilt, yaw_, 0) * Vector3::forward() * reach);
+    t->LookAt(lookAt);
 }
 
 void FollowCamera::Inspect(Inspector& in) {
@@ -64,6 +85,10 @@ void FollowCamera::Inspect(Inspector& in) {
     in.Field("turnSpeed", turnSpeed);
     in.Field("idleOrbit", idleOrbit);
     in.Field("idleOrbitSpeed", idleOrbitSpeed);
+    in.Field("pitchSpeed", pitchSpeed);
+    in.Field("minPitch", minPitch);
+    in.Field("maxPitch", maxPitch);
     in.Field("yaw", yaw_);
+    in.Field("pitchOffset", pitchOffset_);
     in.Field("orbiting", orbiting_);
 }

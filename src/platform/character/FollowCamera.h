@@ -7,7 +7,9 @@ class Transform;
 
 // Keeps the camera rig behind and above a character. While the character stands still the idle
 // orbit lets the look axis circle the camera around him instead of turning him; once he moves the
-// camera eases back behind him and hands the look axis back.
+// camera eases back behind him and hands the look axis back. The vertical look axis tilts the
+// camera about the point it looks at, within limits (invert Y and sensitivity are the input
+// layer's, so the axis arrives already turned the player's way).
 class FollowCamera : public Behaviour {
 public:
     Ref<Transform> target;
@@ -23,6 +25,12 @@ public:
     float idleOrbitSpeed = 120;
     // Within this many degrees of the target's facing the easing counts as done.
     float settledAngle = 3;
+    // Degrees per second per unit of the vertical look axis; looking up is a negative pitch.
+    float pitchSpeed = 120;
+    float minPitch = -25;
+    float maxPitch = 60;
+    // The camera stays this far above the character's feet when the view tilts up.
+    float groundClearance = 0.3f;
 
     // Follows the character's transform; when it implements FollowTarget it also gets the idle orbit.
     void Follow(Component* character);
@@ -32,15 +40,21 @@ public:
     void Inspect(Inspector& in) override;
 
     float yaw() const { return yaw_; }
+    // Degrees below the horizontal that the camera looks, 0 looking level.
+    float pitch() const;
     bool orbiting() const { return orbiting_; }
 
 private:
     FollowTarget* subject() const;
     void UpdateYaw(float dt);
+    void UpdatePitch(float dt);
+    float RestPitch() const;
     void Place();
 
     Ref<Component> subjectComponent_;
     FollowTarget* subject_ = nullptr;
     float yaw_ = 0;
+    // The player's tilt on top of the pitch that height and distance give.
+    float pitchOffset_ = 0;
     bool orbiting_ = false;
 };

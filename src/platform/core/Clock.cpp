@@ -18,3 +18,10 @@ Clock& Clock::Current() {
 void Clock::Install(Clock* clock) {
     installed() = clock;
 }
+
+void Clock::SleepUntil(double deadline) {
+    const double remaining = deadline - Now();
+    if (remaining > 0) Sleep(remaining);
+    while (Now() < deadline) {
+    }
+}

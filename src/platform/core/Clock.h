@@ -6,6 +6,9 @@ public:
     virtual ~Clock() = default;
     virtual double Now() = 0;
     virtual void Sleep(double seconds) = 0;
+    // Returns once Now() has reached `deadline` (seconds on this clock), sleeping rather than
+    // spinning for all but the last moment; at once when it has passed.
+    virtual void SleepUntil(double deadline);
     // Called by the frame loop as a frame begins.
     virtual void OnFrame() {}
 

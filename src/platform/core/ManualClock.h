@@ -16,6 +16,9 @@ public:
         if (seconds > 0) now_ += seconds;
         sleptTotal += seconds > 0 ? seconds : 0;
     }
+    void SleepUntil(double deadline) override {
+        if (deadline > now_) Sleep(deadline - now_);
+    }
     void OnFrame() override { now_ += frameTime; }
     void Advance(double seconds) { now_ += seconds; }
     double Peek() const { return now_; }

@@ -171,6 +171,7 @@ InputBindings InputBindings::Defaults() {
         {"Jump", {K::Space}, {"a"}},
         {"Submit", {K::Return}, {"a"}},
         {"Cancel", {K::Escape}, {"b"}},
+        {"Pause", {K::Escape}, {"start"}},
     };
     b.padKeys = {
         {"x", K::Mouse0},        {"y", K::Mouse1},       {"b", K::E},
