@@ -17,6 +17,7 @@
 #include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
+#include "platform/minimap/MiniMapMarker.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
@@ -66,6 +67,7 @@ GameObject* StandIn(const std::string& name, GameObject* parent, const Vector3& 
     enemy->AddComponent<Rigidbody>()->SetIsKinematic(true);
     auto* standIn = enemy->AddComponent<MissionStandIn>();
     if (counted) {
+        enemy->AddComponent<MiniMapMarker>()->color = color;
         GameObject* count = GameObject::Create("DestroyAble", enemy);
         count->tag = "DestroyAble";
         standIn->destroyableobject = count;
@@ -210,6 +212,7 @@ void WireMissions(UIManager& d, std::array<MissionContent, 10>& missions) {
     GameObject* boss = StandIn("Tvs", missions[3].group, Level1Missions::Site(3) + Vector3(0, 0, 4),
                                Color{0.3f, 0.3f, 0.3f, 1}, false);
     boss->transform()->SetLocalScale({1.4f, 1.4f, 1.4f});
+    boss->AddComponent<MiniMapMarker>()->size = 14;
     d.Tvs = boss;
 
     d.Enemy = PoliceTemplate();
@@ -289,6 +292,11 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
     if (levelIndex >= 0 && levelIndex < 10) {
         out.marker =
             Trigger("LevelAssign", "LevelAssign", nullptr, Site(levelIndex) + Vector3(0, 1, 0), {3, 2, 3});
+        auto* onMap = out.marker->AddComponent<MiniMapMarker>();
+        onMap->shape = MiniMapMarker::Shape::Ring;
+        onMap->color = Color{1, 0.8f, 0.1f, 1};
+        onMap->size = 16;
+        onMap->clampToEdge = true;
         Body("Beacon", out.marker, Mesh::Cylinder(), MarkerColor, {0, 1, 0}, {2.5f, 2, 2.5f})
             ->GetComponent<MeshRenderer>()
             ->castShadows = false;

@@ -6,6 +6,7 @@
 #include "content/level1/HeroHud.h"
 #include "content/level1/HeroRig.h"
 #include "content/level1/Level1Missions.h"
+#include "content/level1/Level1Streets.h"
 #include "hero/FallRescue.h"
 #include "hero/HeroCtrl.h"
 #include "platform/character/CameraRig.h"
@@ -13,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavMeshArea.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
@@ -69,6 +71,8 @@ void BuildPiece(const CityDistrict::Piece& p, GameObject* city) {
         renderer->castShadows = p.kind != Kind::Ground && p.kind != Kind::Marking && p.kind != Kind::Water;
     }
     if (!p.solid) return;
+    if (const int area = Level1Streets::AreaFor(p.kind); area != NavMeshArea::Walkable)
+        g->AddComponent<NavMeshArea>()->area = area;
     auto* box = g->AddComponent<BoxCollider>();
     box->SetCenter(p.colliderCenter);
     box->SetSize(p.colliderSize);
@@ -82,12 +86,14 @@ void Level1Scene::Register() {
 
 void Level1Scene::Build(Scene&) {
     BuildDistrict();
+    Level1Streets::BuildNavigation();
     BuildSun();
     HeroCtrl* hero = HeroRig::Build(CityDistrict::HeroStart(), 0);
     AddFallRescue(*hero);
     BuildCamera(hero->gameObject());
     hero->UI = HeroHud::Build(*hero);
     Level1Missions::Build(hero);
+    Level1Streets::BuildMiniMap(*hero, hero->UI.get());
 }
 
 void Level1Scene::BuildDistrict() {

@@ -5,8 +5,10 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "platform/nav/NavMeshArea.h"
 #include "platform/nav/NavMeshBuildSettings.h"
@@ -50,9 +52,45 @@ int Log2(unsigned v) {
     return r;
 }
 
+// The input made ready once for every tile: Recast's area per triangle and each triangle's
+// footprint on the ground plane, to pick a tile's triangles quickly.
+struct PreparedInput {
+    struct Footprint {
+        float minX, minZ, maxX, maxZ;
+    };
+    PreparedInput(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) : geometry(geometry) {
+        rcContext ctx(false);
+        const int count = geometry.triangleCount();
+        areas.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            areas[static_cast<size_t>(i)] = ToRecastArea(geometry.areas()[static_cast<size_t>(i)]);
+        rcClearUnwalkableTriangles(&ctx, s.agentMaxSlope, geometry.vertices().data(), vertexCount(),
+                                   geometry.triangles().data(), count, areas.data());
+        footprints.resize(static_cast<size_t>(count));
+        const float* v = geometry.vertices().data();
+        for (int i = 0; i < count; ++i) {
+            Footprint& f = footprints[static_cast<size_t>(i)];
+            f = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+            for (int k = 0; k < 3; ++k) {
+                const float* p = v + geometry.triangles()[static_cast<size_t>(i * 3 + k)] * 3;
+                f.minX = std::min(f.minX, p[0]);
+                f.minZ = std::min(f.minZ, p[2]);
+                f.maxX = std::max(f.maxX, p[0]);
+                f.maxZ = std::max(f.maxZ, p[2]);
+            }
+        }
+    }
+    int vertexCount() const { return static_cast<int>(geometry.vertices().size() / 3); }
+
+    const NavMeshGeometry& geometry;
+    std::vector<unsigned char> areas;
+    std::vector<Footprint> footprints;
+};
+
+// One worker's Recast state; tiles are independent, so workers build them side by side.
 class TileBuilder {
 public:
-    TileBuilder(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) : geometry_(geometry), s_(s) {
+    TileBuilder(const PreparedInput& input, const NavMeshBuildSettings& s) : input_(input), s_(s) {
         cfg_.cs = s.cellSize;
         cfg_.ch = s.cellHeight;
         cfg_.walkableSlopeAngle = s.agentMaxSlope;
@@ -69,27 +107,6 @@ public:
         cfg_.width = cfg_.height = cfg_.tileSize + cfg_.borderSize * 2;
         cfg_.detailSampleDist = s.detailSampleDistance;
         cfg_.detailSampleMaxError = s.detailSampleMaxError;
-
-        const int count = geometry.triangleCount();
-        areas_.resize(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            areas_[static_cast<size_t>(i)] = ToRecastArea(geometry.areas()[static_cast<size_t>(i)]);
-        rcClearUnwalkableTriangles(&ctx_, s.agentMaxSlope, geometry.vertices().data(), VertexCount(),
-                                   geometry.triangles().data(), count, areas_.data());
-        // Footprints on the ground plane, to pick each tile's triangles quickly.
-        footprints_.resize(static_cast<size_t>(count));
-        const float* v = geometry.vertices().data();
-        for (int i = 0; i < count; ++i) {
-            Footprint& f = footprints_[static_cast<size_t>(i)];
-            f = {INFINITY, INFINITY, -INFINITY, -INFINITY};
-            for (int k = 0; k < 3; ++k) {
-                const float* p = v + geometry.triangles()[static_cast<size_t>(i * 3 + k)] * 3;
-                f.minX = std::min(f.minX, p[0]);
-                f.minZ = std::min(f.minZ, p[2]);
-                f.maxX = std::max(f.maxX, p[0]);
-                f.maxZ = std::max(f.maxZ, p[2]);
-            }
-        }
     }
 
     // Empty when the tile holds nothing to walk on.
@@ -136,29 +153,24 @@ public:
     }
 
 private:
-    struct Footprint {
-        float minX, minZ, maxX, maxZ;
-    };
-
-    int VertexCount() const { return static_cast<int>(geometry_.vertices().size() / 3); }
-
     bool RasterizeTileTriangles(rcHeightfield& solid) {
         tileTriangles_.clear();
         tileAreas_.clear();
-        const int count = geometry_.triangleCount();
+        const NavMeshGeometry& geometry = input_.geometry;
+        const int count = geometry.triangleCount();
         for (int i = 0; i < count; ++i) {
-            const Footprint& f = footprints_[static_cast<size_t>(i)];
+            const PreparedInput::Footprint& f = input_.footprints[static_cast<size_t>(i)];
             if (f.maxX < cfg_.bmin[0] || f.minX > cfg_.bmax[0] || f.maxZ < cfg_.bmin[2] ||
                 f.minZ > cfg_.bmax[2])
                 continue;
             for (int k = 0; k < 3; ++k)
-                tileTriangles_.push_back(geometry_.triangles()[static_cast<size_t>(i * 3 + k)]);
-            tileAreas_.push_back(areas_[static_cast<size_t>(i)]);
+                tileTriangles_.push_back(geometry.triangles()[static_cast<size_t>(i * 3 + k)]);
+            tileAreas_.push_back(input_.areas[static_cast<size_t>(i)]);
         }
         if (tileAreas_.empty()) return false;
-        return rcRasterizeTriangles(&ctx_, geometry_.vertices().data(), VertexCount(), tileTriangles_.data(),
-                                    tileAreas_.data(), static_cast<int>(tileAreas_.size()), solid,
-                                    cfg_.walkableClimb);
+        return rcRasterizeTriangles(&ctx_, geometry.vertices().data(), input_.vertexCount(),
+                                    tileTriangles_.data(), tileAreas_.data(),
+                                    static_cast<int>(tileAreas_.size()), solid, cfg_.walkableClimb);
     }
 
     std::vector<unsigned char> ToDetour(rcPolyMesh& mesh, rcPolyMeshDetail& detail, int tx, int ty) {
@@ -199,12 +211,10 @@ private:
         return out;
     }
 
-    const NavMeshGeometry& geometry_;
+    const PreparedInput& input_;
     const NavMeshBuildSettings& s_;
     rcContext ctx_{false};
     rcConfig cfg_{};
-    std::vector<unsigned char> areas_;
-    std::vector<Footprint> footprints_;
     std::vector<int> tileTriangles_;
     std::vector<unsigned char> tileAreas_;
 };
@@ -228,12 +238,28 @@ NavMeshTileSet NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavM
     set.maxTiles = 1 << tileBits;
     set.maxPolys = 1 << (22 - tileBits);
 
-    TileBuilder builder(geometry, settings);
-    for (int ty = 0; ty < tilesZ; ++ty)
-        for (int tx = 0; tx < tilesX; ++tx) {
-            std::vector<unsigned char> data =
-                builder.Build(tx, ty, set.origin, tileWorld, hi.y + settings.agentHeight);
-            if (!data.empty()) set.tiles.push_back({tx, ty, std::move(data)});
-        }
+    // Tiles are handed out one at a time to a few workers; the results keep the tile order, so the
+    // mesh (and its cache file) is the same however many workers ran.
+    const PreparedInput input(geometry, settings);
+    const int tileCount = tilesX * tilesZ;
+    std::vector<std::vector<unsigned char>> built(static_cast<size_t>(tileCount));
+    std::atomic<int> next{0};
+    const float maxY = hi.y + settings.agentHeight;
+    auto work = [&] {
+        TileBuilder builder(input, settings);
+        for (int t = next++; t < tileCount; t = next++)
+            built[static_cast<size_t>(t)] =
+                builder.Build(t % tilesX, t / tilesX, set.origin, tileWorld, maxY);
+    };
+    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    std::vector<std::thread> pool;
+    for (int w = 1; w < std::min(workers, tileCount); ++w)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    for (int t = 0; t < tileCount; ++t)
+        if (!built[static_cast<size_t>(t)].empty())
+            set.tiles.push_back({t % tilesX, t / tilesX, std::move(built[static_cast<size_t>(t)])});
     return set;
 }

@@ -37,6 +37,9 @@ public:
     const std::shared_ptr<const SpriteSheet>& sheet() const { return sheet_; }
     // The region in texture coordinates (0..1, origin bottom-left).
     const Rect& uvRect() const { return uv_; }
+    // Moves the region over its sheet (texture coordinates); for a sprite its owner alone draws,
+    // such as a map that pans.
+    void SetUvRect(const Rect& uv) { uv_ = uv; }
     // Size in pixels of the region.
     float width() const { return uv_.width * static_cast<float>(sheet_->width); }
     float height() const { return uv_.height * static_cast<float>(sheet_->height); }
