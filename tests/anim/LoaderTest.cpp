@@ -97,6 +97,12 @@ TEST_F(LoaderTest, BadMachinesNameTheFileThePlaceAndWhatWasExpected) {
          Machine(kParams, R"({"name": "Idle", "clip": {"length": 0}})", ""),
          {"states[0].clip.length", "greater than 0"}},
         {"no layers", R"({"parameters": []})", {"top level", "missing \"layers\""}},
+        {"dot in a machine name",
+         Machine(kParams, R"({"machine": "A.B", "states": [{"name": "Idle"}]})", ""),
+         {"states[0].machine", "without '.'"}},
+        {"dot in a state at the top",
+         Machine(kParams, R"({"name": "A.B"})", ""),
+         {"states[0].name", "without '.'"}},
     };
     for (const Case& k : cases) {
         const std::string message = MachineError(k.text);
@@ -105,6 +111,26 @@ TEST_F(LoaderTest, BadMachinesNameTheFileThePlaceAndWhatWasExpected) {
             EXPECT_NE(message.find(m), std::string::npos)
                 << k.label << ": \"" << message << "\" lacks \"" << m << "\"";
     }
+}
+
+// A path splits on its first dot: "Combo.slash2.5" is the state "slash2.5" of the machine "Combo".
+TEST_F(LoaderTest, AStateInAMachineMayHaveDotsInItsName) {
+    const std::string states = R"({"name": "Idle"}, {"machine": "Combo", "states": [
+        {"name": "slash2", "tag": "Attack1"}, {"name": "slash2.5", "tag": "Attack1"}]})";
+    auto c = AnimatorController::Load(Write(
+        "machine.json",
+        Machine(kParams, states, R"({"from": "Combo.slash2", "to": "Combo.slash2.5", "exitTime": 0.5})")));
+    const int state = c->FindState(0, "Combo.slash2.5");
+    ASSERT_GE(state, 0);
+    EXPECT_EQ(c->FindState(0, "slash2.5"), state);
+    EXPECT_EQ(c->FindState(0, "5"), -1);
+    EXPECT_EQ(c->layers()[0].transitions[0].to, state);
+    Character ch = MakeCharacter(c, false);
+    ch.animator->Play("slash2.5");
+    const AnimatorStateInfo info = ch.animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("Combo.slash2.5"));
+    EXPECT_TRUE(info.IsName("slash2.5"));
+    EXPECT_FALSE(info.IsName("Combo.slash2"));
 }
 
 TEST_F(LoaderTest, BadClipsNameTheFileAndThePlace) {

@@ -1,5 +1,7 @@
 #include "content/level1/Level1Scene.h"
 
+#include <utility>
+
 #include "camera/CameraOrbit.h"
 #include "content/level1/CityDistrict.h"
 #include "content/level1/CityLayout.h"
@@ -9,6 +11,8 @@
 #include "content/level1/Level1Streets.h"
 #include "hero/FallRescue.h"
 #include "hero/HeroCtrl.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/character/CameraRig.h"
 #include "platform/character/FollowCamera.h"
 #include "platform/core/GameObject.h"
@@ -88,6 +92,7 @@ void Level1Scene::Build(Scene&) {
     BuildDistrict();
     Level1Streets::BuildNavigation();
     BuildSun();
+    BuildSounds();
     HeroCtrl* hero = HeroRig::Build(CityDistrict::HeroStart(), 0);
     AddFallRescue(*hero);
     BuildCamera(hero->gameObject());
@@ -131,4 +136,13 @@ void Level1Scene::BuildCamera(GameObject* hero) {
     rig->GetComponent<FollowCamera>()->SetEnabled(!useOrbit);
     orbit->SetEnabled(useOrbit);
     hero->GetComponent<HeroCtrl>()->thirdpersonCamera = rig->GetComponent<Camera>();
+}
+
+// Found by name at every shot: "GunShoot" plays the shot, "Bullethitsound" a hit on a person.
+void Level1Scene::BuildSounds() {
+    for (auto [name, clip] : {std::pair{"GunShoot", "shot"}, std::pair{"Bullethitsound", "hit"}}) {
+        auto* source = GameObject::Create(name)->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->clip = AudioClips::Synth(clip);
+    }
 }

@@ -4,8 +4,9 @@ class GameObject;
 class HeroCtrl;
 class Scene;
 
-// The gameplay scene: the city, the sun, the hero at his start point, the camera rig and the
-// hero's bars and buttons. Missions, water, traffic and people are added by their own builders.
+// The gameplay scene: the city, the sun, the hero at his start point, the camera rig, the hero's
+// bars and buttons, and the shot and hit sounds that shots find by name. Missions, water, traffic
+// and people are added by their own builders.
 class Level1Scene {
 public:
     static constexpr const char* kName = "Level1";
@@ -22,4 +23,5 @@ private:
     static void BuildSun();
     static void AddFallRescue(HeroCtrl& hero);
     static void BuildCamera(GameObject* hero);
+    static void BuildSounds();
 };

@@ -111,7 +111,12 @@ private:
             }
             s.OnlyKeys({"name", "tag", "clip", "blend1d", "blend2d", "speed", "speedParameter"});
             std::string name = s.String("name");
-            CheckName(s.Field("name"), name);
+            // A path splits on its first dot, so a state inside a machine may carry dots of its own
+            // ("Combo.slash2.5"); a machine or a state at the top may not.
+            if (prefix.empty())
+                CheckName(s.Field("name"), name);
+            else if (name.empty())
+                s.Field("name").Fail("expected a non-empty name");
             std::string path = prefix + name;
             if (StateByPath(layer, path) >= 0) s.Field("name").Fail("state \"" + path + "\" declared twice");
             int motions = s.Has("clip") + s.Has("blend1d") + s.Has("blend2d");
@@ -124,7 +129,7 @@ private:
             else if (s.Has("blend2d"))
                 motion = ReadBlend(s.Field("blend2d"), true);
             int state =
-                c_.AddState(layer, path, std::move(motion), s.String("tag", ""), s.Number("speed", 1));
+                c_.AddState(layer, path, std::move(motion), s.String("tag", ""), s.Number("speed", 1), name);
             if (s.Has("speedParameter"))
                 c_.EditState(layer, state).speedParameter = FloatParameter(s.Field("speedParameter"));
         }
@@ -340,12 +345,17 @@ int AnimatorController::AddLayer(std::string name, float weight, bool ikPass) {
     return layerCount() - 1;
 }
 
-int AnimatorController::AddState(int layer, std::string path, Motion motion, std::string tag, float speed) {
+int AnimatorController::AddState(int layer, std::string path, Motion motion, std::string tag, float speed,
+                                 std::string shortName) {
     Layer& l = layers_[static_cast<size_t>(layer)];
     State s;
     s.path = std::move(path);
-    size_t dot = s.path.rfind('.');
-    s.shortName = dot == std::string::npos ? s.path : s.path.substr(dot + 1);
+    if (shortName.empty()) {
+        size_t dot = s.path.rfind('.');
+        s.shortName = dot == std::string::npos ? s.path : s.path.substr(dot + 1);
+    } else {
+        s.shortName = std::move(shortName);
+    }
     s.tag = std::move(tag);
     s.motion = std::move(motion);
     s.speed = speed;

@@ -45,7 +45,7 @@ public:
     };
     struct State {
         std::string path;      // "Sub.State", or "State" at the top of the layer
-        std::string shortName; // the last part of the path
+        std::string shortName; // the state's own name, the last part of the path
         std::string tag;
         uint32_t pathHash = 0, fullPathHash = 0, shortNameHash = 0, tagHash = 0;
         Motion motion;
@@ -90,7 +90,9 @@ public:
     // Building in code. Names must be unique; states are found by path.
     int AddParameter(std::string name, AnimatorControllerParameterType type, float defaultValue = 0);
     int AddLayer(std::string name, float weight = 1, bool ikPass = false);
-    int AddState(int layer, std::string path, Motion motion, std::string tag = {}, float speed = 1);
+    // The short name is the path's last part unless given (a state name with dots of its own).
+    int AddState(int layer, std::string path, Motion motion, std::string tag = {}, float speed = 1,
+                 std::string shortName = {});
     // A state without motion (an empty state of an IK or overlay layer).
     int AddEmptyState(int layer, std::string path, std::string tag = {});
     void SetDefaultState(int layer, int state);
