@@ -3,11 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include "app/LaunchOptions.h"
 #include "app/RunSession.h"
 #include "content/ContentScenes.h"
+#include "platform/core/MessageText.h"
 #include "platform/core/SceneManager.h"
 
 namespace {
@@ -19,6 +22,7 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// CLI11 breaks its own texts over lines; what our messages quote is escaped already.
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     while (!text.empty() && text.back() == ' ')
@@ -29,14 +33,14 @@ std::string OneLine(std::string text) {
 std::string SceneList() {
     std::string out;
     for (const std::string& name : SceneManager::Names())
-        out += (out.empty() ? "" : ", ") + ("\"" + name + "\"");
+        out += (out.empty() ? "" : ", ") + MessageText::Quoted(name);
     return out;
 }
 
 std::string ChooseScene(const std::string& requested) {
     const bool none = SceneManager::Names().empty();
     if (!requested.empty() && !SceneManager::Has(requested))
-        throw UsageError("no scene named \"" + requested + "\" (" +
+        throw UsageError("no scene named " + MessageText::Quoted(requested) + " (" +
                          (none ? std::string("no scenes are registered") : "the scenes are " + SceneList()) +
                          ")");
     if (none) throw UsageError("no scenes are registered; there is nothing to run");
@@ -52,8 +56,10 @@ template <class T> CLI::Validator NumberAtLeast(T least, const std::string& expe
             T value{};
             const char* end = text.data() + text.size();
             auto [ptr, ec] = std::from_chars(text.data(), end, value);
-            if (ec != std::errc() || ptr != end || value < least)
-                return "expected " + expected + ", not \"" + text + "\"";
+            // Written so that NaN fails too; infinity is no count of anything.
+            bool fits = ec == std::errc() && ptr == end && value >= least;
+            if constexpr (std::is_floating_point_v<T>) fits = fits && std::isfinite(value);
+            if (!fits) return "expected " + expected + ", not " + MessageText::Quoted(text);
             return {};
         },
         expected);
@@ -64,10 +70,28 @@ std::vector<ObjectSelector> ParseSelectors(const std::vector<std::string>& texts
     for (const std::string& text : texts) {
         std::string error;
         auto s = ObjectSelector::Parse(text, error);
-        if (!s) throw UsageError("--trace: \"" + text + "\": " + error);
+        if (!s) throw UsageError("--trace: " + MessageText::Quoted(text) + ": " + error);
         out.push_back(*s);
     }
     return out;
+}
+
+// An option that takes a value must not take the next option as its value: "--trace --frames 40"
+// would otherwise trace objects named "--frames" and "40" and run without a limit.
+void RequireValues(const CLI::App& app, const std::vector<std::string>& args) {
+    auto optionNamed = [&app](const std::string& arg) -> const CLI::Option* {
+        if (arg.rfind("-", 0) != 0 || arg.find('=') != std::string::npos) return nullptr;
+        return app.get_option_no_throw(arg);
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].ends_with("=") && optionNamed(args[i].substr(0, args[i].size() - 1)))
+            throw UsageError(args[i].substr(0, args[i].size() - 1) + ": expected a value after it");
+        const CLI::Option* option = optionNamed(args[i]);
+        if (!option || option->get_expected_min() == 0) continue;
+        if (i + 1 == args.size()) throw UsageError(args[i] + ": expected a value after it");
+        if (optionNamed(args[i + 1]))
+            throw UsageError(args[i] + ": expected a value, not the option " + args[i + 1]);
+    }
 }
 
 // Nullopt after --help (printed on `out`); throws UsageError for anything malformed.
@@ -92,7 +116,9 @@ std::optional<LaunchOptions> ParseOptions(const std::vector<std::string>& args, 
                         ->check(NumberAtLeast(0u, "a whole number from 0 to 4294967295"));
     app.add_option("--script", o.scriptPath, "timed input actions (a JSON array)");
     app.add_flag("--bot", o.bot, "the current mission plays itself");
-    app.add_option("--trace", trace, "objects to trace each frame: names or tag:TAG")->delimiter(',');
+    app.add_option("--trace", trace, "objects to trace each frame: names or tag:TAG")
+        ->delimiter(',')
+        ->allow_extra_args(false);
     app.add_option("--data-dir", o.dataDir, "where saved data lives");
     app.add_flag("--verbose", o.verbose,
                  "in a window, print the log on the terminal too (it always goes to webcity.log)");
@@ -101,6 +127,7 @@ std::optional<LaunchOptions> ParseOptions(const std::vector<std::string>& args, 
     app.add_option("--width", o.width, "window width")->check(size);
     app.add_option("--height", o.height, "window height")->check(size);
 
+    RequireValues(app, args);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -135,7 +162,7 @@ int Launcher::Run(const std::vector<std::string>& args, std::FILE* out, std::FIL
         if (!options->headless) return RunSession::RunWindowed(*options, out, err);
         return RunSession::RunHeadless(*options, out, err);
     } catch (const std::runtime_error& e) {
-        std::fprintf(err, "webcity: %s\n", e.what());
+        std::fprintf(err, "webcity: %s\n", MessageText::OneLine(e.what()).c_str());
         return badUsage;
     }
 }

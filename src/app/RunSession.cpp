@@ -15,6 +15,7 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ManualClock.h"
+#include "platform/core/MessageText.h"
 #include "platform/core/Random.h"
 #include "platform/core/RunOutcome.h"
 #include "platform/core/Scene.h"
@@ -83,7 +84,19 @@ RunSession::~RunSession() {
     // not during the teardown of the process's statics.
     SceneManager::Reset();
     Debug::SetSink(nullptr);
-    if (prefsOpen_) PlayerPrefs::Close();
+    if (prefsOpen_) {
+        PlayerPrefs::Close();
+        ReportUnsavedProgress();
+    }
+}
+
+// The last write failed and there is no later chance: what was not written is lost, so the player
+// hears it, whatever the log was routed to.
+void RunSession::ReportUnsavedProgress() const {
+    const std::string& failure = PlayerPrefs::saveFailure();
+    if (!failure.empty())
+        std::fprintf(err_, "webcity: progress could not be saved: %s\n",
+                     MessageText::OneLine(failure).c_str());
 }
 
 void RunSession::Prepare() {
@@ -130,7 +143,7 @@ void RunSession::RouteLog(const std::string& dataDir) {
 
 void RunSession::Begin() {
     if (!SceneManager::LoadNow(options_.scene))
-        throw std::runtime_error("no scene named \"" + options_.scene + "\"");
+        throw std::runtime_error("no scene named " + MessageText::Quoted(options_.scene));
     start_ = Clock::Current().Now();
     if (script_) {
         script_->start = start_;
@@ -146,9 +159,8 @@ void RunSession::Begin() {
 void RunSession::StartBot() {
     bot_ = Bot::Start();
     if (!GameObject::FindWithTag("Player"))
-        std::fprintf(err_,
-                     "webcity: --bot: scene \"%s\" has no hero (tag \"Player\"); the bot waits for one\n",
-                     options_.scene.c_str());
+        std::fprintf(err_, "webcity: --bot: scene %s has no hero (tag \"Player\"); the bot waits for one\n",
+                     MessageText::Quoted(options_.scene).c_str());
 }
 
 void RunSession::AfterFrame() {

@@ -45,6 +45,7 @@ private:
     struct ScriptRun;
     void RouteLog(const std::string& dataDir);
     void StartBot();
+    void ReportUnsavedProgress() const;
 
     LaunchOptions options_;
     std::FILE* out_;

@@ -144,7 +144,7 @@ void HeroCtrl::HideLevelUi() {
 
 // Run on the hero's component, so it ends if the hero goes.
 void HeroCtrl::StartWinSequence() {
-    if (UIManager::_instance) StartCoroutine(UIManager::_instance->youwon());
+    if (UIManager::_instance) UIManager::_instance->StartWinSequence(*this);
 }
 
 void HeroCtrl::BagCarry() {

@@ -4,6 +4,7 @@
 
 #include "missions/ProgressKeys.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/StaticState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Text.h"
@@ -18,7 +19,7 @@ void ScoreManager::Awake() {
 
 // Writes the whole running score, not the award: a reload before banking starts again from 0.
 void ScoreManager::ScorAddUpdate(int a) {
-    Score += a;
+    Score = Mathf::AddSaturated(Score, a);
     PlayerPrefs::SetInt(ProgressKeys::CurScore, Score);
     if (ScoreText) ScoreText->text = std::to_string(Score);
 }

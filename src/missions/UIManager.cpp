@@ -57,7 +57,7 @@ void UIManager::RunRules(int i) {
 
     if ((i == 7 || i == 8 || i == 9) && GroupActive(i)) {
         EnemyCount = CountDestroyAble();
-        if (EnemyCount <= 0) StartCoroutine(youwon());
+        if (EnemyCount <= 0) StartWinSequence(*this);
     }
 
     if ((i == 1 || i == 2 || i == 5 || i == 6) && GroupActive(i)) {
@@ -80,13 +80,13 @@ void UIManager::RunRules(int i) {
     const bool chaseRuleApplies = i == 4 && GroupActive(i);
     if (chaseRuleApplies) {
         EnemyCount = CountDestroyAble();
-        if (EnemyCount <= 0 && !leve4) StartCoroutine(youwon());
+        if (EnemyCount <= 0 && !leve4) StartWinSequence(*this);
     }
 
     if (!chaseRuleApplies && i == 0 && EnemyCount <= 0 && PlayerPrefs::GetInt(ProgressKeys::firtlevel) == 0 &&
         Level1 && Level1->activeInHierarchy()) {
         PlayerPrefs::SetInt(ProgressKeys::firtlevel, 1);
-        StartCoroutine(youwon());
+        StartWinSequence(*this);
     }
 }
 
@@ -117,7 +117,13 @@ void UIManager::LevelAssign() {
 
 void UIManager::win() {
     Debug::Log("win");
-    StartCoroutine(youwon());
+    StartWinSequence(*this);
+}
+
+void UIManager::StartWinSequence(Behaviour& runner) {
+    if (winSequenceStarted_) return;
+    winSequenceStarted_ = true;
+    runner.StartCoroutine(youwon());
 }
 
 void UIManager::LevelUpdate() {

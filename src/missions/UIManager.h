@@ -82,6 +82,9 @@ public:
 
     // The win sequence. Whoever starts it runs it: it stops when the starter's object goes.
     Coroutine youwon();
+    // Starts youwon on `runner` unless this director's win sequence was started already: the
+    // rules keep holding every frame until the reload, and the panel shows once.
+    void StartWinSequence(Behaviour& runner);
 
     // Panel buttons.
     void Restart();
@@ -123,5 +126,6 @@ private:
     // 20 ms step after a few hours of play.
     double currentFrameTime = 0;
     int EnemyCount = 0;
+    bool winSequenceStarted_ = false;
     std::vector<GameObject*> countScratch_;
 };

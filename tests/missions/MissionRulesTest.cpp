@@ -5,6 +5,7 @@
 #include "platform/ads/AdService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routines.h"
 #include "platform/core/RunOutcome.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -70,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(ByLevelIndex, MissionRuleTest,
                                            RuleCase{7, Effect::WinPanel}, RuleCase{8, Effect::WinPanel},
                                            RuleCase{9, Effect::WinPanel}, RuleCase{10, Effect::Nothing}));
 
-// Rules 2 and 5 start a win sequence on every frame: the panel comes up once and the level index
-// moves once; the sequences still pending behind it show a panel closed right away again.
+// Rules 4 and 7 hold on every frame once met, but the director starts its win sequence once: the
+// panel comes up once, the level index moves once, and no sequence is left pending behind it.
 TEST_F(MissionRulesTest, WinningRulesKeepFiringButThePanelShowsOnce) {
     for (int level : {4, 7}) {
         SCOPED_TRACE(level);
@@ -92,11 +93,15 @@ TEST_F(MissionRulesTest, WinningRulesKeepFiringButThePanelShowsOnce) {
         director->LevelAssign();
         director->leve4 = false;
         KillAllEnemies(level);
-        RunSeconds(3.1);
-        winPanel->SetActive(false);
         RunFrames(1);
-        EXPECT_TRUE(WinPanelShown()) << "sequences started on later frames are still pending";
-        EXPECT_EQ(LevelIndex(), level + 2);
+        const int routines = Routines::Count();
+        RunSeconds(1);
+        EXPECT_EQ(Routines::Count(), routines) << "the rule starts no second sequence";
+        RunSeconds(2.1);
+        winPanel->SetActive(false);
+        RunSeconds(3.1);
+        EXPECT_FALSE(WinPanelShown()) << "no sequence was left pending";
+        EXPECT_EQ(LevelIndex(), level + 1);
     }
 }
 

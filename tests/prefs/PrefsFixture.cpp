@@ -1,6 +1,9 @@
 #include "PrefsFixture.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdlib.h>
 
@@ -52,6 +55,17 @@ bool PrefsFixture::LoggedContaining(const std::string& a, const std::string& b) 
     for (const std::string& line : Debug::Captured())
         if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
     return false;
+}
+
+std::string PrefsFixture::Sealed(const std::string& body) {
+    nlohmann::json doc = nlohmann::json::parse(body);
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : doc.dump())
+        h ^= c, h *= 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    doc["checksum"] = std::string("fnv1a64:") + hex;
+    return doc.dump(2) + "\n";
 }
 
 void PrefsFixture::WriteFile(const std::string& path, const std::string& bytes) {

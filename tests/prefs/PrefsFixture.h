@@ -22,6 +22,9 @@ public:
     bool LoggedContaining(const std::string& a, const std::string& b = "") const;
 
     static void WriteFile(const std::string& path, const std::string& bytes);
+    // A preferences file with `body` (JSON text without a checksum) sealed by its right checksum,
+    // the 64-bit FNV-1a of the body's compact text: an intact file of any format.
+    static std::string Sealed(const std::string& body);
     static std::string ReadFile(const std::string& path);
 
     std::filesystem::path dir;

@@ -94,8 +94,24 @@ const RecoveryCase kCases[] = {
          RecoveryTest::WriteFile(t.Backup(), std::string(64, '\0'));
      },
      true, 0, true, "no usable backup"},
-    {"NewerFormatVersion", [](RecoveryTest& t) { t.ReplaceInMain("\"format\": 1", "\"format\": 2"); }, false,
-     0, false, nullptr},
+    // Damage that once made the game refuse to start, or crash on every start: each is a damaged
+    // file now, set aside for the backup.
+    {"FormatNumberDamaged", [](RecoveryTest& t) { t.ReplaceInMain("\"format\": 1", "\"format\": 2"); }, true,
+     1, true, "checksum mismatch"},
+    {"NumberBeyondDoubleRange", [](RecoveryTest& t) { t.ReplaceInMain("\"Levels\": 2", "\"Levels\": 1e309"); },
+     true, 1, true, "number 1e309 at line"},
+    {"NestedTooDeep",
+     [](RecoveryTest& t) {
+         RecoveryTest::WriteFile(t.Main(), "{\"format\": 1, \"ints\": " + std::string(100000, '[') +
+                                               std::string(100000, ']') + "}");
+     },
+     true, 1, true, "nested deeper than"},
+    {"NewerFormatVersion",
+     [](RecoveryTest& t) {
+         RecoveryTest::WriteFile(t.Main(), RecoveryTest::Sealed(R"({"format": 2, "ints": {"Levels": 2}, "floats": {},
+                                                                  "strings": {}})"));
+     },
+     false, 0, false, nullptr},
     {"MainIsAFolder",
      [](RecoveryTest& t) {
          std::filesystem::remove(t.Main());
@@ -157,8 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Prefs, RecoveryTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFixture, NewerFormatIsRefusedWithAClearReason) {
-    WriteFile(Main(),
-              "{\"format\": 7, \"checksum\": \"x\", \"ints\": {}, \"floats\": {}, \"strings\": {}}\n");
+    WriteFile(Main(), Sealed(R"({"format": 7, "ints": {}, "floats": {}, "strings": {}})"));
     std::string error;
     EXPECT_FALSE(PlayerPrefs::Open(dir.string(), &error));
     EXPECT_NE(error.find("newer version"), std::string::npos) << error;

@@ -1,20 +1,24 @@
 #include "platform/anim/AnimJson.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "platform/anim/AnimAssetError.h"
+#include "platform/core/JsonText.h"
+#include "platform/core/MessageText.h"
 
 AnimJson::AnimJson(const nlohmann::json& node, const std::string& source, std::string place)
     : node_(node), source_(source), place_(std::move(place)) {}
 
 nlohmann::json AnimJson::ParseText(std::string_view text, const std::string& source) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AnimAssetError(source + ": not valid JSON at byte " + std::to_string(e.byte) +
-                             " (expected a JSON object)");
-    }
+    nlohmann::json j;
+    std::string problem;
+    if (!JsonText::Parse(text, j, problem))
+        throw AnimAssetError(MessageText::OneLine(source + ": not valid JSON (" + problem + ")"));
+    return j;
 }
 
 std::string AnimJson::ReadFile(const std::string& path) {
@@ -27,7 +31,7 @@ std::string AnimJson::ReadFile(const std::string& path) {
 
 void AnimJson::Fail(std::string_view what) const {
     std::string where = place_.empty() ? std::string("top level") : place_;
-    throw AnimAssetError(source_ + ": at " + where + ": " + std::string(what));
+    throw AnimAssetError(MessageText::OneLine(source_ + ": at " + where + ": " + std::string(what)));
 }
 
 void AnimJson::RequireObject() const {
@@ -72,7 +76,17 @@ AnimJson AnimJson::Element(size_t i) const {
 
 float AnimJson::AsNumber() const {
     if (!node_.is_number()) Fail("expected a number");
-    return node_.get<float>();
+    const double d = node_.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) Fail("expected a number that a float holds");
+    return static_cast<float>(d);
+}
+
+int AnimJson::AsInt() const {
+    if (!node_.is_number()) Fail("expected a whole number");
+    const double d = node_.get<double>();
+    if (!(d >= INT_MIN && d <= INT_MAX) || d != std::trunc(d))
+        Fail("expected a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
+    return static_cast<int>(d);
 }
 
 std::string AnimJson::AsString() const {
@@ -86,16 +100,17 @@ bool AnimJson::AsBool() const {
 }
 
 Vector3 AnimJson::AsVector3() const {
-    if (!node_.is_array() || node_.size() != 3 || !node_[0].is_number() || !node_[1].is_number() ||
-        !node_[2].is_number())
-        Fail("expected an array of three numbers");
-    return {node_[0].get<float>(), node_[1].get<float>(), node_[2].get<float>()};
+    if (!node_.is_array() || node_.size() != 3) Fail("expected an array of three numbers");
+    return {Element(0).AsNumber(), Element(1).AsNumber(), Element(2).AsNumber()};
 }
 
 Vector2 AnimJson::AsVector2() const {
-    if (!node_.is_array() || node_.size() != 2 || !node_[0].is_number() || !node_[1].is_number())
-        Fail("expected an array of two numbers");
-    return {node_[0].get<float>(), node_[1].get<float>()};
+    if (!node_.is_array() || node_.size() != 2) Fail("expected an array of two numbers");
+    return {Element(0).AsNumber(), Element(1).AsNumber()};
+}
+
+int AnimJson::Int(std::string_view key, int fallback) const {
+    return Has(key) ? Field(key).AsInt() : fallback;
 }
 
 float AnimJson::Number(std::string_view key, float fallback) const {

@@ -31,7 +31,10 @@ public:
 
     bool IsObject() const { return node_.is_object(); }
     bool IsString() const { return node_.is_string(); }
+    // Fails on a number beyond a float's range.
     float AsNumber() const;
+    // Fails unless a whole number that an int holds.
+    int AsInt() const;
     std::string AsString() const;
     bool AsBool() const;
     Vector3 AsVector3() const;
@@ -39,6 +42,7 @@ public:
 
     float Number(std::string_view key) const { return Field(key).AsNumber(); }
     float Number(std::string_view key, float fallback) const;
+    int Int(std::string_view key, int fallback) const;
     std::string String(std::string_view key) const { return Field(key).AsString(); }
     std::string String(std::string_view key, const std::string& fallback) const;
     bool Bool(std::string_view key, bool fallback) const;

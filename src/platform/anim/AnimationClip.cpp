@@ -87,9 +87,9 @@ void ReadGait(const AnimJson& j, AnimationClip& clip) {
     g.elbowBend = j.Number("elbowBend", g.elbowBend);
     g.bob = j.Number("bob", g.bob);
     g.lean = j.Number("lean", g.lean);
-    float samples = j.Number("samples", static_cast<float>(g.samples));
+    const int samples = j.Int("samples", g.samples);
     if (samples < 2 || samples > 256) j.Field("samples").Fail("expected a whole number from 2 to 256");
-    g.samples = static_cast<int>(samples);
+    g.samples = samples;
     clip.BakeGait(g);
 }
 
@@ -136,7 +136,7 @@ void ReadEvents(const AnimJson& j, AnimationClip& clip) {
         if (t < 0 || t > 1) e.Field("time").Fail("expected a normalized time from 0 to 1");
         std::string fn = e.String("function");
         if (fn.empty()) e.Field("function").Fail("expected a handler name");
-        clip.AddEvent(t, std::move(fn), static_cast<int>(e.Number("int", 0)));
+        clip.AddEvent(t, std::move(fn), e.Int("int", 0));
     }
 }
 } // namespace

@@ -40,6 +40,15 @@ public:
     }
 
 private:
+    // Parameters keep their defaults as floats, which hold whole numbers exactly up to 2^24.
+    static float IntDefault(const AnimJson& d) {
+        constexpr int exact = 1 << 24;
+        const int v = d.AsInt();
+        if (v < -exact || v > exact)
+            d.Fail("expected a whole number from " + std::to_string(-exact) + " to " + std::to_string(exact));
+        return static_cast<float>(v);
+    }
+
     void ReadParameters(const AnimJson& list) {
         for (size_t i = 0; i < list.ArraySize(); ++i) {
             AnimJson p = list.Element(i);
@@ -64,10 +73,10 @@ private:
                 AnimJson d = p.Field("default");
                 if (t == Type::Bool || t == Type::Trigger)
                     def = d.AsBool() ? 1.0f : 0.0f;
+                else if (t == Type::Int)
+                    def = IntDefault(d);
                 else
                     def = d.AsNumber();
-                if (t == Type::Int && def != static_cast<float>(static_cast<int>(def)))
-                    d.Fail("expected a whole number for an int parameter");
             }
             c_.AddParameter(std::move(name), t, def);
         }

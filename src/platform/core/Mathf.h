@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <limits>
 
 // Scalar helpers with their usual game meaning; angles in degrees.
@@ -12,6 +13,11 @@ public:
 
     static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+    // a + b held at the ends of int's range instead of wrapping (scores and balances).
+    static int AddSaturated(int a, int b) {
+        const long long sum = static_cast<long long>(a) + b;
+        return sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));
+    }
     static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

@@ -13,6 +13,10 @@
 // and a press and release between two samples still gives one Down.
 class Input {
 public:
+    // A source's axis value is held within +-this (a look flick of many screens is still far
+    // inside); a value that is not a number counts as 0.
+    static constexpr float kAxisSourceLimit = 100;
+
     // "Horizontal", "Vertical" (-1..1; keys ramp, sticks and scripts are direct), "Mouse X",
     // "Mouse Y" (pointer motion and look sticks), "Mouse ScrollWheel".
     static float GetAxis(std::string_view name);
@@ -58,7 +62,7 @@ public:
         static void PointerPosition(float x, float y);
         static void Touch(int fingerId, TouchPhase phase, float x, float y);
         // A named source's value for an axis, held until set again; the sources of an axis add up
-        // (clamped to -1..1 for the move axes).
+        // (clamped to -1..1 for the move axes); each value is held within +-kAxisSourceLimit.
         static void SetAxisSource(std::string_view source, std::string_view axis, float value);
         // A named source holding a named button, or a key by its name ("e", "left shift", "mouse 0").
         static void ButtonSource(std::string_view source, std::string_view control, bool down);

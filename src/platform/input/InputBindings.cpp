@@ -1,10 +1,14 @@
 #include "platform/input/InputBindings.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/core/Debug.h"
+#include "platform/core/JsonText.h"
 #include "platform/input/KeyNames.h"
 #include "platform/input/PadNames.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -149,8 +153,9 @@ void ReadPadAxes(const json& v, InputBindings& b) {
 
 float ReadNumber(const json& v, float fallback, const char* where) {
     if (v.is_null()) return fallback;
-    if (!v.is_number()) throw BadRecord(std::string(where) + ": expected a number");
-    return v.get<float>();
+    if (!v.is_number() || !(std::fabs(v.get<double>()) <= FLT_MAX))
+        throw BadRecord(std::string(where) + ": expected a number");
+    return static_cast<float>(v.get<double>());
 }
 } // namespace
 
@@ -221,18 +226,21 @@ std::string InputBindings::ToJson() const {
 }
 
 std::optional<InputBindings> InputBindings::FromJson(std::string_view text, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
+    json j;
+    std::string problem;
+    if (!JsonText::Parse(text, j, problem)) {
+        error = "not valid JSON (" + problem + ")";
         return std::nullopt;
     }
     try {
         if (!j.is_object()) throw BadRecord("expected an object");
         const json& version = Member(j, "version", "record");
         if (!version.is_number_integer()) throw BadRecord("version: expected an integer");
-        if (version.get<int>() > formatVersion)
-            throw BadRecord("version " + std::to_string(version.get<int>()) +
-                            " is newer than this game reads (" + std::to_string(formatVersion) + ")");
+        if (version.is_number_unsigned()
+                ? version.get<std::uint64_t>() > static_cast<std::uint64_t>(formatVersion)
+                : version.get<std::int64_t>() > formatVersion)
+            throw BadRecord("version " + version.dump() + " is newer than this game reads (" +
+                            std::to_string(formatVersion) + ")");
         InputBindings b = Defaults();
         const json& invert = Member(j, "invertY", "record");
         if (!invert.is_null() && !invert.is_boolean()) throw BadRecord("invertY: expected true or false");

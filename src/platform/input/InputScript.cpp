@@ -1,4 +1,5 @@
 #include "platform/input/InputScript.h"
+#include "platform/core/MessageText.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -43,9 +44,9 @@ void InputScript::Apply(const Action& a) const {
 void InputScript::ApplyPress(const Action& a) const {
     GameObject* button = GameObject::Find(a.name);
     if (!button)
-        Warn(a, "no active object named \"" + a.name + "\" to press");
+        Warn(a, "no active object named " + MessageText::Quoted(a.name) + " to press");
     else if (!button->SendEvent("Click"))
-        Warn(a, "\"" + a.name + "\" is not a button (it has no \"Click\" handler)");
+        Warn(a, MessageText::Quoted(a.name) + " is not a button (it has no \"Click\" handler)");
 }
 
 void InputScript::ApplyEvent(const Action& a) const {
@@ -55,26 +56,28 @@ void InputScript::ApplyEvent(const Action& a) const {
     for (GameObject* obj : selected)
         handled = obj->SendEvent(a.name) || handled;
     if (selected.empty())
-        Warn(a, "\"" + a.target->text() + "\" selects no active object");
+        Warn(a, MessageText::Quoted(a.target->text()) + " selects no active object");
     else if (!handled)
-        Warn(a, "no object selected by \"" + a.target->text() + "\" has a handler \"" + a.name + "\"");
+        Warn(a, "no object selected by " + MessageText::Quoted(a.target->text()) + " has a handler " +
+                    MessageText::Quoted(a.name));
 }
 
 void InputScript::ApplyPlace(const Action& a) const {
     Vector3 point = a.point;
     if (a.at) {
         GameObject* at = a.at->First(false);
-        if (!at) return Warn(a, "\"" + a.at->text() + "\" selects no active object to place at");
+        if (!at) return Warn(a, MessageText::Quoted(a.at->text()) + " selects no active object to place at");
         point = at->transform()->position();
     }
     std::vector<GameObject*> selected;
     a.target->Select(selected, false);
-    if (selected.empty()) return Warn(a, "\"" + a.target->text() + "\" selects no active object to place");
+    if (selected.empty())
+        return Warn(a, MessageText::Quoted(a.target->text()) + " selects no active object to place");
     // Bodies follow their transform, so moving the transform moves the body too.
     for (GameObject* obj : selected)
         obj->transform()->SetPosition(point);
 }
 
 void InputScript::Warn(const Action& a, const std::string& problem) const {
-    Debug::LogWarning(file_ + ": action [" + std::to_string(a.index) + "]: " + problem);
+    Debug::LogWarning(MessageText::OneLine(file_) + ": action [" + std::to_string(a.index) + "]: " + problem);
 }

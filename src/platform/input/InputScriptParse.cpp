@@ -1,13 +1,19 @@
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/JsonText.h"
+#include "platform/core/MessageText.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/KeyNames.h"
+#include "platform/physics/Physics.h"
 
 using nlohmann::json;
 
@@ -27,7 +33,13 @@ constexpr std::array<KindInfo, 8> kinds = {{{"key", {"down"}},
                                             {"place", {"at"}}}};
 
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return MessageText::Quoted(s);
+}
+
+// Farther out, float positions are too coarse to move on and the physics cannot place bodies.
+std::string OutsideTheWorld() {
+    const std::string limit = std::to_string(static_cast<long>(Physics::WorldLimit));
+    return "is outside the world (each coordinate from -" + limit + " to " + limit + ")";
 }
 
 std::string KindList() {
@@ -68,13 +80,24 @@ public:
         return v.get<double>();
     }
 
-    std::vector<float> Numbers(const json& v, size_t count, const char* field) const {
+    // A number that a float holds, within [-limit, limit].
+    float Float(const char* field, float limit, const char* expected) const {
+        const double d = Number(field, expected);
+        if (!(std::fabs(d) <= limit)) Fail(Quoted(field) + " must be " + expected);
+        return static_cast<float>(d);
+    }
+
+    // `count` numbers, each within [-limit, limit] (else the `outOfRange` problem).
+    std::vector<float> Numbers(const json& v, size_t count, const char* field, float limit,
+                               const std::string& outOfRange) const {
         if (!v.is_array() || v.size() != count ||
             !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
             Fail(Quoted(field) + " must be an array of " + std::to_string(count) + " numbers");
+        for (const json& e : v)
+            if (!(std::fabs(e.get<double>()) <= limit)) Fail(Quoted(field) + " " + outOfRange);
         std::vector<float> out;
         for (const json& e : v)
-            out.push_back(e.get<float>());
+            out.push_back(static_cast<float>(e.get<double>()));
         return out;
     }
 
@@ -110,12 +133,6 @@ private:
     std::string prefix_;
 };
 
-std::string ParseErrorDetail(const json::parse_error& e) {
-    // nlohmann's text starts with its own "[json.exception.parse_error.N] " tag.
-    std::string what = e.what();
-    const size_t tagEnd = what.find("] ");
-    return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
-}
 } // namespace
 
 InputScript::Action InputScript::ParseAction(const json& j, int index, const std::string& fileName) {
@@ -148,17 +165,19 @@ InputScript::Action InputScript::ParseAction(const json& j, int index, const std
         a.kind = Kind::Axis;
         a.name = r.String("axis", "an axis name such as \"Vertical\"");
         if (!bindings.FindAxis(a.name)) r.Fail("there is no input axis named " + Quoted(a.name));
-        a.value = static_cast<float>(r.Number("value", "a number"));
+        a.value = std::clamp(r.Float("value", FLT_MAX, "a number"), -Input::kAxisSourceLimit,
+                             Input::kAxisSourceLimit);
     } else if (kind == "pointer") {
         a.kind = Kind::Pointer;
         const json& v = r.Require("pointer", "a pointer button number");
-        if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 6)
+        if (!v.is_number_unsigned() || v.get<std::uint64_t>() > 6)
             r.Fail("\"pointer\" must be a pointer button number from 0 to 6");
-        a.name = "mouse " + std::to_string(v.get<int>());
+        a.name = "mouse " + std::to_string(v.get<std::uint64_t>());
         a.down = r.Bool("down");
     } else if (kind == "pointer_pos") {
         a.kind = Kind::PointerPos;
-        auto xy = r.Numbers(j.at("pointer_pos"), 2, "pointer_pos");
+        auto xy = r.Numbers(j.at("pointer_pos"), 2, "pointer_pos", FLT_MAX,
+                            "holds a number too large for a position");
         a.pointerPos = {xy[0], xy[1]};
     } else if (kind == "press") {
         a.kind = Kind::Press;
@@ -174,7 +193,7 @@ InputScript::Action InputScript::ParseAction(const json& j, int index, const std
         if (at.is_string()) {
             a.at = r.Selector(at.get<std::string>(), "at");
         } else {
-            auto p = r.Numbers(at, 3, "at");
+            auto p = r.Numbers(at, 3, "at", Physics::WorldLimit, OutsideTheWorld());
             a.point = {p[0], p[1], p[2]};
         }
     }
@@ -183,11 +202,9 @@ InputScript::Action InputScript::ParseAction(const json& j, int index, const std
 
 InputScript InputScript::Parse(std::string_view text, const std::string& fileName) {
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(fileName + ": not valid JSON (" + ParseErrorDetail(e) + ")");
-    }
+    std::string problem;
+    if (!JsonText::Parse(text, j, problem))
+        throw std::runtime_error(fileName + ": not valid JSON (" + problem + ")");
     if (!j.is_array()) throw std::runtime_error(fileName + ": expected a JSON array of actions");
     InputScript script;
     script.file_ = fileName;

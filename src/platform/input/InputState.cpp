@@ -1,4 +1,5 @@
 #include "platform/input/InputState.h"
+#include "platform/input/Input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,7 +193,9 @@ void InputState::SourceAxis(std::string_view source, std::string_view axis, floa
         ReportUnknown("axis", axis);
         return;
     }
-    axes_[static_cast<size_t>(a)].sources[static_cast<size_t>(SourceIndex(source))] = value;
+    const float held =
+        std::isnan(value) ? 0.0f : std::clamp(value, -Input::kAxisSourceLimit, Input::kAxisSourceLimit);
+    axes_[static_cast<size_t>(a)].sources[static_cast<size_t>(SourceIndex(source))] = held;
 }
 
 void InputState::MouseMotion(float dx, float dy) {

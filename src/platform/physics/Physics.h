@@ -20,6 +20,8 @@ public:
     static constexpr int IgnoreRaycastLayer = LayerMask::Bit(LayerMask::IgnoreRaycast);
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
     static constexpr int AllLayers = ~0;
+    // How far from the origin, on each axis, anything may be placed (m).
+    static constexpr float WorldLimit = 100000;
 
     static const Vector3& gravity();
     static void SetGravity(const Vector3& g);

@@ -1,6 +1,7 @@
 #include "platform/physics/QueryTree.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/Collider.h"
 
@@ -15,8 +16,23 @@ btVector3 Lo(const QueryTree::Item& it) {
 btVector3 Hi(const QueryTree::Item& it) {
     return {it.box.hi[0], it.box.hi[1], it.box.hi[2]};
 }
+// A box that is not finite counts as endlessly wide.
 float Width(const QueryTree::Item& it) {
-    return (Hi(it) - Lo(it)).length();
+    const float w = (Hi(it) - Lo(it)).length();
+    return std::isnan(w) ? INFINITY : w;
+}
+
+// The bin of a centre, in double so that no box far out (or not finite) overflows the sum, and
+// clamped, so that whatever the colliders hold the index stays inside the bins.
+int BinOf(float c, float lo, float extent, int bins) {
+    const double t = (static_cast<double>(c) - lo) / extent * bins;
+    if (!(t > 0)) return 0;
+    return t >= bins - 1 ? bins - 1 : static_cast<int>(t);
+}
+
+// A key that orders every float, NaN included, so that sorting never sees an inconsistent order.
+float SortKey(float v) {
+    return std::isnan(v) ? 0.0f : v;
 }
 } // namespace
 
@@ -65,7 +81,7 @@ void QueryTree::Build() {
         order_[i] = static_cast<int>(i);
     }
     nodes_.reserve(items_.size() * 2);
-    BuildRange(0, static_cast<int>(items_.size()));
+    BuildRange(0, static_cast<int>(items_.size()), 0);
     // Store the items in tree order: those that lie together sit together in memory.
     sorted_.resize(items_.size());
     for (size_t i = 0; i < items_.size(); ++i)
@@ -129,11 +145,11 @@ int QueryTree::SplitPoint(int begin, int end, const btVector3& clo, const btVect
     int bestAxis = -1, bestCut = 0;
     for (int axis = 0; axis < 3; ++axis) {
         const float extent = chi[axis] - clo[axis];
-        if (extent <= 1e-6f) continue;
+        if (!(extent > 1e-6f) || !std::isfinite(extent)) continue;
         Bin bins[kBins];
         auto binOf = [&](int pos) {
             const float c = centers_[static_cast<size_t>(order_[static_cast<size_t>(pos)])][axis];
-            return std::min(kBins - 1, static_cast<int>((c - clo[axis]) / extent * kBins));
+            return BinOf(c, clo[axis], extent, kBins);
         };
         for (int i = begin; i < end; ++i) {
             Bin& b = bins[binOf(i)];
@@ -174,21 +190,21 @@ int QueryTree::SplitPoint(int begin, int end, const btVector3& clo, const btVect
     if (bestAxis < 0) {
         const int mid = (begin + end) / 2;
         const int axis = (chi - clo).maxAxis();
-        std::nth_element(
-            order_.begin() + begin, order_.begin() + mid, order_.begin() + end, [&](int x, int y) {
-                return centers_[static_cast<size_t>(x)][axis] < centers_[static_cast<size_t>(y)][axis];
-            });
+        std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
+                         [&](int x, int y) {
+                             return SortKey(centers_[static_cast<size_t>(x)][axis]) <
+                                    SortKey(centers_[static_cast<size_t>(y)][axis]);
+                         });
         return mid;
     }
     const float extent = chi[bestAxis] - clo[bestAxis];
     auto split = std::partition(order_.begin() + begin, order_.begin() + end, [&](int x) {
-        const float c = centers_[static_cast<size_t>(x)][bestAxis];
-        return std::min(kBins - 1, static_cast<int>((c - clo[bestAxis]) / extent * kBins)) <= bestCut;
+        return BinOf(centers_[static_cast<size_t>(x)][bestAxis], clo[bestAxis], extent, kBins) <= bestCut;
     });
     return static_cast<int>(split - order_.begin());
 }
 
-int QueryTree::BuildRange(int begin, int end) {
+int QueryTree::BuildRange(int begin, int end, int depth) {
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back({});
     auto item = [&](int pos) -> const Item& {
@@ -209,15 +225,16 @@ int QueryTree::BuildRange(int begin, int end) {
         node.lo[k] = lo[k];
         node.hi[k] = hi[k];
     }
-    if (end - begin <= kLeafSize) {
+    // Past the depth the walks' stacks hold, the rest is one leaf: slower, never out of bounds.
+    if (end - begin <= kLeafSize || depth >= kMaxDepth) {
         node.first = begin;
         node.count = end - begin;
         nodes_[static_cast<size_t>(index)] = node;
         return index;
     }
     const int mid = SplitPoint(begin, end, clo, chi);
-    BuildRange(begin, mid);
-    node.first = BuildRange(mid, end);
+    BuildRange(begin, mid, depth + 1);
+    node.first = BuildRange(mid, end, depth + 1);
     node.count = 0;
     nodes_[static_cast<size_t>(index)] = node;
     return index;

@@ -55,7 +55,10 @@ public:
     template <class Visit> void Box(const btVector3& lo, const btVector3& hi, Visit&& visit) const;
 
 private:
-    int BuildRange(int begin, int end);
+    // A walk keeps at most one entry per level plus one on its stack.
+    static constexpr int kStackSize = 96;
+    static constexpr int kMaxDepth = kStackSize - 2;
+    int BuildRange(int begin, int end, int depth);
     int SplitPoint(int begin, int end, const btVector3& centreLo, const btVector3& centreHi);
     static float Area(const btVector3& lo, const btVector3& hi);
     void SetAsideOversized();
@@ -156,7 +159,7 @@ void QueryTree::Ray(const btVector3& from, const btVector3& dir, const btVector3
     for (const Item& it : oversized_)
         if (Enter(it.box, r, reach(), t)) visit(it);
     if (nodes_.empty()) return;
-    std::array<Entry, 96> stack;
+    std::array<Entry, kStackSize> stack;
     int top = 0;
     if (Enter(nodes_[0], r, reach(), t)) stack[top++] = {0, t};
     while (top > 0) {
@@ -199,7 +202,7 @@ template <class Visit> void QueryTree::Box(const btVector3& lo, const btVector3&
     for (const Item& it : oversized_)
         if (overlaps(it.box)) visit(it);
     if (nodes_.empty()) return;
-    std::array<int, 96> stack;
+    std::array<int, kStackSize> stack;
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {

@@ -34,7 +34,7 @@ struct Store {
     double firstChange = 0;
     double lastChange = 0;
     double retryAt = 0;
-    // The last write failure logged, so a disk that stays full is reported once.
+    // The last write failure, so a disk that stays full is reported once.
     std::string lastFailure;
 };
 
@@ -75,9 +75,9 @@ template <class T> const T* Find(const std::string& key) {
 void ReportWriteFailure(const std::string& path, const std::string& problem) {
     Store& s = S();
     s.retryAt = Clock::Current().Now() + kRetrySeconds;
-    const std::string line = "PlayerPrefs: cannot save " + path + ": " + problem;
-    if (line != s.lastFailure) Debug::LogError(line);
-    s.lastFailure = line;
+    const std::string failure = path + ": " + problem;
+    if (failure != s.lastFailure) Debug::LogError("PlayerPrefs: cannot save " + failure);
+    s.lastFailure = failure;
 }
 
 // The file in place before this write becomes the backup, then the new content replaces it.
@@ -217,6 +217,10 @@ void PlayerPrefs::Close() {
 
 const std::string& PlayerPrefs::filePath() {
     return S().mainPath;
+}
+
+const std::string& PlayerPrefs::saveFailure() {
+    return S().lastFailure;
 }
 
 std::string PlayerPrefs::DefaultDataDir() {

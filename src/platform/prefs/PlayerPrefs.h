@@ -34,4 +34,7 @@ public:
 
     // The file Open attached, or "" when in memory only.
     static const std::string& filePath();
+    // Why the last write failed ("/path/prefs.json: No space left on device"), while changes wait
+    // for a write that works (it is retried every few seconds); "" once one has.
+    static const std::string& saveFailure();
 };

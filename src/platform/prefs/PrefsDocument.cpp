@@ -7,6 +7,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
+#include "platform/core/MessageText.h"
+
 using json = nlohmann::json;
 
 namespace {
@@ -72,12 +75,6 @@ bool AllWhitespace(std::string_view s) {
     return true;
 }
 
-std::string ParseProblem(const json::parse_error& e) {
-    std::string what = e.what();
-    const auto tag = what.find("] ");
-    return "not valid JSON (" + (tag == std::string::npos ? what : what.substr(tag + 2)) + ")";
-}
-
 bool FitsInt32(const json& v) {
     if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= INT32_MAX;
     if (!v.is_number_integer()) return false;
@@ -88,7 +85,7 @@ bool FitsInt32(const json& v) {
 bool AddEntry(PrefsDocument::Entries& entries, const std::string& key, PrefsDocument::Value value,
               std::string* problem) {
     if (!entries.emplace(key, std::move(value)).second) {
-        *problem = "key \"" + key + "\" is stored twice";
+        *problem = "key " + MessageText::Quoted(key) + " is stored twice";
         return false;
     }
     return true;
@@ -102,7 +99,7 @@ bool ReadSections(const json& doc, PrefsDocument::Entries& entries, std::string*
         }
     for (const auto& [key, v] : doc[kInts].items()) {
         if (!FitsInt32(v)) {
-            *problem = "integer \"" + key + "\" is not a 32-bit integer";
+            *problem = "integer " + MessageText::Quoted(key) + " is not a 32-bit integer";
             return false;
         }
         if (!AddEntry(entries, key, v.get<int>(), problem)) return false;
@@ -110,14 +107,14 @@ bool ReadSections(const json& doc, PrefsDocument::Entries& entries, std::string*
     for (const auto& [key, v] : doc[kFloats].items()) {
         float f = 0;
         if (!FloatFromJson(v, &f)) {
-            *problem = "float \"" + key + "\" is not a 32-bit float";
+            *problem = "float " + MessageText::Quoted(key) + " is not a 32-bit float";
             return false;
         }
         if (!AddEntry(entries, key, f, problem)) return false;
     }
     for (const auto& [key, v] : doc[kStrings].items()) {
         if (!v.is_string()) {
-            *problem = "string \"" + key + "\" is not text";
+            *problem = "string " + MessageText::Quoted(key) + " is not text";
             return false;
         }
         if (!AddEntry(entries, key, v.get<std::string>(), problem)) return false;
@@ -147,15 +144,21 @@ std::string PrefsDocument::Encode(const Entries& entries) {
 PrefsDocument::Decoded PrefsDocument::Decode(std::string_view bytes) {
     if (AllWhitespace(bytes)) return Damaged("the file is empty");
     json doc;
-    try {
-        doc = json::parse(bytes);
-    } catch (const json::parse_error& e) {
-        return Damaged(ParseProblem(e));
-    }
+    std::string problem;
+    if (!JsonText::Parse(bytes, doc, problem)) return Damaged("not valid JSON (" + problem + ")");
     if (!doc.is_object()) return Damaged("not a preferences file (no JSON object)");
+    // The checksum first: a format number damaged into a higher one must not pass for a file of a
+    // newer game, which would be refused instead of replaced by the backup.
+    if (!doc.contains(kChecksum) || !doc[kChecksum].is_string()) return Damaged("the checksum is missing");
+    const std::string stored = doc[kChecksum].get<std::string>();
+    doc.erase(kChecksum);
+    if (stored != ChecksumOf(doc)) return Damaged("checksum mismatch (the content was changed or damaged)");
     if (!doc.contains(kFormatKey) || !doc[kFormatKey].is_number_integer())
         return Damaged("not a preferences file (no format version)");
-    const auto format = doc[kFormatKey].get<std::int64_t>();
+    const auto format =
+        doc[kFormatKey].is_number_unsigned() && doc[kFormatKey].get<std::uint64_t>() > INT64_MAX
+            ? INT64_MAX
+            : doc[kFormatKey].get<std::int64_t>();
     if (format > kFormat) {
         Decoded d;
         d.verdict = Verdict::Newer;
@@ -164,10 +167,6 @@ PrefsDocument::Decoded PrefsDocument::Decode(std::string_view bytes) {
         return d;
     }
     if (format < 1) return Damaged("unknown format version " + std::to_string(format));
-    if (!doc.contains(kChecksum) || !doc[kChecksum].is_string()) return Damaged("the checksum is missing");
-    const std::string stored = doc[kChecksum].get<std::string>();
-    doc.erase(kChecksum);
-    if (stored != ChecksumOf(doc)) return Damaged("checksum mismatch (the content was changed or damaged)");
     Decoded d;
     if (!ReadSections(doc, d.entries, &d.problem)) return Damaged(d.problem);
     d.verdict = Verdict::Ok;

@@ -14,6 +14,7 @@
 #include "platform/ui/DevOverlay.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/SaveNotice.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -115,6 +116,7 @@ void ImmediateGui::Frame() {
     SceneManager::GetActiveScene().RunOnGUI();
     ImGui::End();
     s.inPass = false;
+    SaveNotice::Draw();
     const bool overOverlay = DevOverlay::Draw();
     EventSystem::SetImmediateGuiHovered(overOverlay || ImGui::IsAnyItemHovered());
     ImGui::Render();
