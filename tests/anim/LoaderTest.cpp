@@ -103,6 +103,25 @@ TEST_F(LoaderTest, BadMachinesNameTheFileThePlaceAndWhatWasExpected) {
         {"dot in a state at the top",
          Machine(kParams, R"({"name": "A.B"})", ""),
          {"states[0].name", "without '.'"}},
+        // Assets that once aborted the loader or overflowed its stack.
+        {"number beyond a double",
+         Machine(kParams, R"({"name": "Idle", "speed": 1e309})", ""),
+         {"machine.json", "not valid JSON", "number 1e309 at line 1, column ", "out of range"}},
+        {"number beyond a float",
+         Machine(kParams, R"({"name": "Idle", "speed": 1e300})", ""),
+         {"layers[0].states[0].speed", "a number that a float holds"}},
+        {"nested 10,000 levels",
+         R"({"layers": )" + std::string(10000, '[') + std::string(10000, ']') + "}",
+         {"machine.json", "nested deeper than 100 levels at line 1, column "}},
+        {"int default too large for its float",
+         Machine(R"({"name": "N", "type": "int", "default": 1e30})", "", ""),
+         {"parameters[0].default", "expected a whole number from -2147483648 to 2147483647"}},
+        {"int default beyond exact floats",
+         Machine(R"({"name": "N", "type": "int", "default": 16777217})", "", ""),
+         {"parameters[0].default", "expected a whole number from -16777216 to 16777216"}},
+        {"int default not whole",
+         Machine(R"({"name": "N", "type": "int", "default": 1.5})", "", ""),
+         {"parameters[0].default", "whole number"}},
     };
     for (const Case& k : cases) {
         const std::string message = MachineError(k.text);
@@ -153,7 +172,23 @@ TEST_F(LoaderTest, BadClipsNameTheFileAndThePlace) {
          R"({"length": 1, "rootMotion": {"curve": [{"time": 0.5}, {"time": 0.2}]}})",
          {"rootMotion.curve[1].time", "increasing"}},
         {"missing length", R"({"loop": true})", {"missing \"length\""}},
+        {"event int beyond an int",
+         R"({"length": 1, "events": [{"time": 0.5, "function": "Hit", "int": 1e30}]})",
+         {"events[0].int", "expected a whole number from -2147483648 to 2147483647"}},
+        {"gait samples beyond an int",
+         R"({"length": 1, "pose": {"gait": {"samples": 1e30}}})",
+         {"pose.gait.samples", "expected a whole number"}},
+        {"a key's number beyond a float",
+         R"({"length": 1, "pose": {"keys": [{"bone": "Head", "frames": [{"time": 0, "rotation": [0, 1e39, 0]}]}]}})",
+         {"frames[0].rotation[1]", "a number that a float holds"}},
+        {"nested 10,000 levels",
+         R"({"length": 1, "events": )" + std::string(10000, '[') + "}",
+         {"bad.json", "nested deeper than 100 levels"}},
+        {"name with a newline",
+         "{\"length\": 1, \"lengthh\\n{\\\"frame\\\": 1}\": 2}",
+         {"unknown field \"lengthh\\n{\"frame\": 1}\""}},
     };
+
     for (const Case& k : cases) {
         std::string message;
         try {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -233,6 +234,16 @@ TEST_F(LauncherTest, ProblemsAreOneLineAndStatusTwo) {
         {{"--headless", "--trace", "tag:"}, "webcity: --trace: \"tag:\": expected a tag after \"tag:\"\n"},
         {{"--headless", "--screenshot", "shot.png"},
          "webcity: --screenshot needs a window; it cannot be used with --headless\n"},
+        // Once a run without end, or an option swallowed.
+        {{"--headless", "--seconds", "nan"},
+         "webcity: --seconds: expected a number of seconds above 0, not \"nan\"\n"},
+        {{"--headless", "--seconds", "inf"},
+         "webcity: --seconds: expected a number of seconds above 0, not \"inf\"\n"},
+        {{"--headless", "--trace", "--frames", "40"},
+         "webcity: --trace: expected a value, not the option --frames\n"},
+        {{"--headless", "--trace=", "--frames", "40"}, "webcity: --trace: expected a value after it\n"},
+        {{"--headless", "--frames", "40", "--trace"},
+         "webcity: --trace: expected a value, not the option --data-dir\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -253,12 +264,33 @@ TEST_F(LauncherTest, ProblemsAreOneLineAndStatusTwo) {
         << unknown.err;
     EXPECT_NE(unknown.err.find("\"Lobby\", \"Arena\", \"Casino\")\n"), std::string::npos) << unknown.err;
 
+    // Names from outside are quoted and escaped: the one line stays one line.
+    const RunCapture newline = Run({"--headless", "--scene", "Lob\nby"});
+    EXPECT_EQ(newline.status, 2);
+    EXPECT_EQ(newline.err.rfind("webcity: no scene named \"Lob\\nby\" (", 0), 0u) << newline.err;
+    EXPECT_EQ(std::count(newline.err.begin(), newline.err.end(), '\n'), 1);
+    const RunCapture oddPath =
+        Run({"--headless", "--scene", "Arena", "--script", data.path().string() + "/no\nscript.json"});
+    EXPECT_EQ(oddPath.err, "webcity: " + data.path().string() + "/no\\nscript.json: cannot be read\n");
+
     const RunCapture unreadable =
         RunCapture::Launch({"--headless", "--scene", "Arena", "--data-dir", blocker + "/sub"});
     EXPECT_EQ(unreadable.status, 2);
     EXPECT_EQ(unreadable.err.rfind("webcity: ", 0), 0u) << unreadable.err;
     EXPECT_NE(unreadable.err.find(blocker), std::string::npos) << unreadable.err;
     EXPECT_EQ(std::count(unreadable.err.begin(), unreadable.err.end(), '\n'), 1);
+}
+
+// A write that keeps failing (here a folder stands where the temp file goes) loses what was not
+// written when the game ends: the run says so on standard error.
+TEST_F(LauncherTest, ProgressThatCannotBeSavedIsToldAtExit) {
+    std::filesystem::create_directory(data.path() / "prefs.json.tmp");
+    const RunCapture r = Run({"--headless", "--scene", "Arena", "--frames", "3"});
+    EXPECT_EQ(r.status, 0);
+    const std::string main = (data.path() / "prefs.json").string();
+    EXPECT_NE(r.err.find("webcity: progress could not be saved: " + main + ": Is a directory\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(LauncherTest, BotIsAcceptedWithANote) {

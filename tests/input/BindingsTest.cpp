@@ -56,11 +56,13 @@ TEST_F(BindingsTest, DamagedRecordsFallBackToTheDefaultsAndAreLeftAlone) {
         const char* problem;
     };
     const Case cases[] = {
-        {"{not json", "not valid JSON (parse error at line 1, column 3: syntax error while parsing object key - "
-                      "invalid literal; last read: '{no'; expected string literal)"},
+        {"{not json",
+         "not valid JSON (parse error at line 1, column 3: syntax error while parsing object key - "
+         "invalid literal; last read: '{no'; expected string literal)"},
         {R"({"version": 1, "lookSensitivity": 1e309})",
          "not valid JSON (number 1e309 at line 1, column 35 is out of range)"},
-        {R"({"version": 18446744073709551615})", "version 18446744073709551615 is newer than this game reads (1)"},
+        {R"({"version": 18446744073709551615})",
+         "version 18446744073709551615 is newer than this game reads (1)"},
         {R"([1, 2])", "expected an object"},
         {R"({"buttons": {}})", "version: expected an integer"},
         {R"({"version": 9})", "version 9 is newer than this game reads (1)"},

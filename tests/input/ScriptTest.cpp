@@ -40,8 +40,8 @@ protected:
 
 TEST_F(ScriptTest, MalformedActionsNameTheFileTheActionAndWhatWasExpected) {
     struct Case {
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     };
     const Case cases[] = {
         {"[{\"t\": 1, ",
@@ -90,9 +90,42 @@ TEST_F(ScriptTest, MalformedActionsNameTheFileTheActionAndWhatWasExpected) {
          "run.json: action [0]: \"at\" must be an array of 3 numbers"},
         {R"([{"t": 1, "place": "Hero", "at": true}])",
          "run.json: action [0]: \"at\" must be an array of 3 numbers"},
+        // Input that once crashed the run or bent it out of shape.
+        {R"([{"t": 1e309, "key": "w", "down": true}])",
+         "run.json: not valid JSON (number 1e309 at line 1, column 8 is out of range)"},
+        {"[\n" + std::string(200, '['),
+         "run.json: not valid JSON (nested deeper than 100 levels at line 2, column 100)"},
+        {R"([{"t": 1, "place": "Hero", "at": [0, 0, 3e38]}])",
+         "run.json: action [0]: \"at\" is outside the world (each coordinate from -100000 to 100000)"},
+        {R"([{"t": 1, "place": "Hero", "at": [-100001, 0, 0]}])",
+         "run.json: action [0]: \"at\" is outside the world (each coordinate from -100000 to 100000)"},
+        {R"([{"t": 1, "axis": "Mouse X", "value": 1e300}])",
+         "run.json: action [0]: \"value\" is too large (more than a float holds)"},
+        {R"([{"t": 1, "pointer_pos": [1e300, 0]}])",
+         "run.json: action [0]: \"pointer_pos\" is too large (more than a float holds)"},
+        {R"([{"t": 1, "pointer": 4294967296, "down": true}])",
+         "run.json: action [0]: \"pointer\" must be a pointer button number from 0 to 6"},
+        {R"([{"t": 1, "pointer": -1, "down": true}])",
+         "run.json: action [0]: \"pointer\" must be a pointer button number from 0 to 6"},
+        {R"([{"t": 1, "key": "w\n{\"frame\": 1}", "down": true}])",
+         "run.json: action [0]: \"w\\n{\\\"frame\\\": 1}\" is not a key name; expected a lowercase letter, a "
+         "digit, "
+         "\"left shift\", \"space\", \"escape\", \"return\" or \"f1\" to \"f12\""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseError(c.text), c.message) << c.text;
+}
+
+// A float's largest value once turned the hero's position into infinities through the look axis.
+TEST_F(ScriptTest, AxisValuesAreHeldWithinTheInputLayersRange) {
+    auto script = InputScript::Parse(R"([{"t": 0, "axis": "Mouse X", "value": 3.4e38},
+        {"t": 0, "axis": "Vertical", "value": -3.4e38}, {"t": 0, "axis": "Mouse ScrollWheel", "value": 7}])",
+                                     "run.json");
+    Attach(script);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), Input::kAxisSourceLimit * Input::bindings().lookSensitivity);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 7) << "values inside the range stay as they are";
 }
 
 TEST_F(ScriptTest, TheWholeFormatParses) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "MissionFixture.h"
 #include "missions/ProgressKeys.h"
 #include "platform/ads/AdService.h"
@@ -103,6 +105,13 @@ TEST_F(MissionRulesTest, WinningRulesKeepFiringButThePanelShowsOnce) {
         EXPECT_FALSE(WinPanelShown()) << "no sequence was left pending";
         EXPECT_EQ(LevelIndex(), level + 1);
     }
+}
+
+TEST_F(MissionRulesTest, TheWinPanelHoldsTheLevelIndexAtTheTopOfItsRange) {
+    SetLevelIndex(INT_MAX);
+    LoadMissionScene();
+    winPanel->SetActive(true);
+    EXPECT_EQ(LevelIndex(), INT_MAX);
 }
 
 TEST_F(MissionRulesTest, FirstMissionWinsOncePerInstallation) {

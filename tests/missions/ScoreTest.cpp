@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "EngineFixture.h"
 #include "missions/ProgressKeys.h"
 #include "missions/ScoreBanking.h"
@@ -40,6 +43,14 @@ TEST_F(ScoreTest, AwardsKeepTheRunningTotalInStoreAndText) {
     EXPECT_EQ(text->text, "30");
 }
 
+TEST_F(ScoreTest, TheRunningScoreHoldsAtTheTopOfItsRange) {
+    NewVisit();
+    ScoreManager::_instance->ScorAddUpdate(INT_MAX);
+    ScoreManager::_instance->ScorAddUpdate(10);
+    EXPECT_EQ(PlayerPrefs::GetInt(ProgressKeys::CurScore), INT_MAX);
+    EXPECT_EQ(text->text, std::to_string(INT_MAX));
+}
+
 // A reload before the menu or shop banked starts again from 0 and overwrites the unbanked points.
 TEST_F(ScoreTest, ReloadBeforeBankingLosesTheEarlierPoints) {
     NewVisit();
@@ -68,7 +79,10 @@ TEST_F(ScoreTest, BankingAddsTheCurrentScoreToTheBalanceOnce) {
         int curScore;
         int balance;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{100, 30, 130}, Case{0, 70, 70}, Case{250, 0, 250}}) {
+    // At the ends of the range the balance holds instead of wrapping to the other sign.
+    for (const Case c :
+         {Case{0, 0, 0}, Case{100, 30, 130}, Case{0, 70, 70}, Case{250, 0, 250}, Case{INT_MAX, 10, INT_MAX},
+          Case{INT_MAX - 5, 5, INT_MAX}, Case{INT_MIN, -10, INT_MIN}, Case{INT_MAX, INT_MIN, -1}}) {
         SCOPED_TRACE(c.balance);
         PlayerPrefs::SetInt(ProgressKeys::Highscore, c.highscore);
         PlayerPrefs::SetInt(ProgressKeys::CurScore, c.curScore);

@@ -8,6 +8,7 @@
 #include "platform/core/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsFile.h"
+#include "platform/ui/SaveNotice.h"
 
 class RecoveryTest;
 
@@ -98,8 +99,9 @@ const RecoveryCase kCases[] = {
     // file now, set aside for the backup.
     {"FormatNumberDamaged", [](RecoveryTest& t) { t.ReplaceInMain("\"format\": 1", "\"format\": 2"); }, true,
      1, true, "checksum mismatch"},
-    {"NumberBeyondDoubleRange", [](RecoveryTest& t) { t.ReplaceInMain("\"Levels\": 2", "\"Levels\": 1e309"); },
-     true, 1, true, "number 1e309 at line"},
+    {"NumberBeyondDoubleRange",
+     [](RecoveryTest& t) { t.ReplaceInMain("\"Levels\": 2", "\"Levels\": 1e309"); }, true, 1, true,
+     "number 1e309 at line"},
     {"NestedTooDeep",
      [](RecoveryTest& t) {
          RecoveryTest::WriteFile(t.Main(), "{\"format\": 1, \"ints\": " + std::string(100000, '[') +
@@ -108,7 +110,8 @@ const RecoveryCase kCases[] = {
      true, 1, true, "nested deeper than"},
     {"NewerFormatVersion",
      [](RecoveryTest& t) {
-         RecoveryTest::WriteFile(t.Main(), RecoveryTest::Sealed(R"({"format": 2, "ints": {"Levels": 2}, "floats": {},
+         RecoveryTest::WriteFile(t.Main(),
+                                 RecoveryTest::Sealed(R"({"format": 2, "ints": {"Levels": 2}, "floats": {},
                                                                   "strings": {}})"));
      },
      false, 0, false, nullptr},
@@ -196,10 +199,13 @@ TEST_F(PrefsFixture, AFailingDiskIsReportedOnceAndTheChangeWrittenWhenItRecovers
               1);
     EXPECT_EQ(StoredInt(Main(), "Levels"), 4);
     EXPECT_TRUE(FilesNamed("prefs.json.tmp").empty());
+    EXPECT_EQ(SaveNotice::Text(), "Progress could not be saved (Input/output error). Trying again...")
+        << "the player is told on screen, not only the log";
 
     PrefsFile::SetFaultHook(nullptr);
     clock.Advance(6.0);
     PlayerPrefs::FlushIfDue();
     EXPECT_EQ(StoredInt(Main(), "Levels"), 5);
     EXPECT_EQ(StoredInt(Backup(), "Levels"), 4);
+    EXPECT_EQ(SaveNotice::Text(), "");
 }

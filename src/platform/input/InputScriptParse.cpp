@@ -80,10 +80,10 @@ public:
         return v.get<double>();
     }
 
-    // A number that a float holds, within [-limit, limit].
-    float Float(const char* field, float limit, const char* expected) const {
+    // A number that a float holds.
+    float Float(const char* field, const char* expected) const {
         const double d = Number(field, expected);
-        if (!(std::fabs(d) <= limit)) Fail(Quoted(field) + " must be " + expected);
+        if (!(std::fabs(d) <= FLT_MAX)) Fail(Quoted(field) + " is too large (more than a float holds)");
         return static_cast<float>(d);
     }
 
@@ -165,7 +165,7 @@ InputScript::Action InputScript::ParseAction(const json& j, int index, const std
         a.kind = Kind::Axis;
         a.name = r.String("axis", "an axis name such as \"Vertical\"");
         if (!bindings.FindAxis(a.name)) r.Fail("there is no input axis named " + Quoted(a.name));
-        a.value = std::clamp(r.Float("value", FLT_MAX, "a number"), -Input::kAxisSourceLimit,
+        a.value = std::clamp(r.Float("value", "a number"), -Input::kAxisSourceLimit,
                              Input::kAxisSourceLimit);
     } else if (kind == "pointer") {
         a.kind = Kind::Pointer;
@@ -177,7 +177,7 @@ InputScript::Action InputScript::ParseAction(const json& j, int index, const std
     } else if (kind == "pointer_pos") {
         a.kind = Kind::PointerPos;
         auto xy = r.Numbers(j.at("pointer_pos"), 2, "pointer_pos", FLT_MAX,
-                            "holds a number too large for a position");
+                            "is too large (more than a float holds)");
         a.pointerPos = {xy[0], xy[1]};
     } else if (kind == "press") {
         a.kind = Kind::Press;
