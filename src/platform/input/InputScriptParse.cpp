@@ -165,8 +165,7 @@ InputScript::Action InputScript::ParseAction(const json& j, int index, const std
         a.kind = Kind::Axis;
         a.name = r.String("axis", "an axis name such as \"Vertical\"");
         if (!bindings.FindAxis(a.name)) r.Fail("there is no input axis named " + Quoted(a.name));
-        a.value = std::clamp(r.Float("value", "a number"), -Input::kAxisSourceLimit,
-                             Input::kAxisSourceLimit);
+        a.value = std::clamp(r.Float("value", "a number"), -Input::kAxisSourceLimit, Input::kAxisSourceLimit);
     } else if (kind == "pointer") {
         a.kind = Kind::Pointer;
         const json& v = r.Require("pointer", "a pointer button number");
