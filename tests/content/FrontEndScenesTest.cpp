@@ -15,9 +15,12 @@ TEST_F(FrontEndScenesTest, EachLoadsByNameAndBuildIndexWithACameraAndItsTitle) {
     struct Case {
         const char* name;
         int buildIndex;
+        const char* title;
     };
     ContentScenes::RegisterAll();
-    for (const Case c : {Case{"Weapon selection", 2}, Case{"Weapon selection 1", 3}, Case{"Snow1", 4}}) {
+    for (const Case c : {Case{"MainMenu", 0, "GameTitle"}, Case{"Weapon selection", 2, "Title"},
+                         Case{"Weapon selection 1", 3, "Title"}, Case{"Snow1", 4, "Title"},
+                         Case{"CreatureViewer", 5, "Hint"}, Case{"Colour selection", 7, "Title"}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SceneManager::LoadNow(c.buildIndex));
         EXPECT_EQ(SceneManager::GetActiveScene().name(), c.name);
@@ -25,6 +28,8 @@ TEST_F(FrontEndScenesTest, EachLoadsByNameAndBuildIndexWithACameraAndItsTitle) {
         GameObject* camera = GameObject::FindWithTag("MainCamera");
         ASSERT_NE(camera, nullptr);
         EXPECT_NE(camera->GetComponent<Camera>(), nullptr);
-        EXPECT_FALSE(GameObject::Find("Title")->GetComponent<Text>()->text.empty());
+        GameObject* title = GameObject::Find(c.title);
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(title->GetComponentInChildren<Text>()->text.empty());
     }
 }

@@ -44,6 +44,7 @@ const Color EnemyColor{0.55f, 0.12f, 0.12f, 1};
 const Color PoliceColor{0.12f, 0.2f, 0.6f, 1};
 const Color MarkerColor{1, 0.8f, 0.1f, 0.6f};
 const Color PropColor{0.9f, 0.5f, 0.8f, 1};
+const Color CrateColor{0.35f, 0.45f, 0.25f, 1};
 
 GameObject* Body(const std::string& name, GameObject* parent, const std::shared_ptr<const Mesh>& mesh,
                  const Color& color, const Vector3& localPosition, const Vector3& scale) {
@@ -167,6 +168,14 @@ LyingProps AddRescueTargets(std::array<MissionContent, 10>& missions) {
     return lying;
 }
 
+// A weapon crate in mission 1's group, beyond its enemies: touching it offers the shop inside the
+// mission ("Weapon selection 1").
+void AddWeaponPickUp(std::array<MissionContent, 10>& missions) {
+    GameObject* crate = Trigger("GunCrate", "Gun", missions[1].group,
+                                Level1Missions::Site(1) + Vector3(0, 0.6f, 10), {1.4f, 1.2f, 1.4f});
+    Body("Crate", crate, Mesh::Box(), CrateColor, {0, 0, 0}, {1, 1, 1});
+}
+
 GameObject* GuideArrow(const std::string& name, GameObject* group, const Vector3& over) {
     GameObject* arrow = GameObject::Create(name, group);
     Body("Head", arrow, Mesh::Cylinder(), MarkerColor, {0, 0, 0}, {0.6f, 1.2f, 0.6f});
@@ -281,6 +290,7 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
     for (int i = 0; i < 10; ++i)
         missions[static_cast<size_t>(i)] = BuildGroup(i);
     const LyingProps lying = AddRescueTargets(missions);
+    AddWeaponPickUp(missions);
     WireMissions(*out.director, missions);
     AddSpawnPoints(*out.director);
     for (int i = 0; i < 10; ++i) {
