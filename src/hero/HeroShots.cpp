@@ -1,3 +1,8 @@
+#include "adversaries/EnemyScript1.h"
+#include "adversaries/EnemyScript2.h"
+#include "adversaries/EnemyScript3.h"
+#include "adversaries/EnemyScript4.h"
+#include "adversaries/TVS.h"
 #include "hero/HeroCtrl.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
@@ -21,9 +26,26 @@ struct ShotRow {
     void (*apply)(GameObject& hit, const RaycastHit& record);
 };
 
+template <class Enemy> void Damage(GameObject& hit, int amount) {
+    if (auto* enemy = hit.GetComponentInParent<Enemy>()) enemy->Health(amount);
+}
+
+// Every gunman class on the officer or above it takes its share.
+void ShootPolice(GameObject& hit, const RaycastHit&) {
+    Damage<EnemyScript1>(hit, 30);
+    Damage<EnemyScript2>(hit, 30);
+    Damage<TVS>(hit, 30);
+    Damage<EnemyScript3>(hit, 30);
+    Damage<EnemyScript4>(hit, 30);
+}
+
+void ShootLizard(GameObject& hit, const RaycastHit&) {
+    Damage<EnemyScript1>(hit, 30);
+}
+
 constexpr ShotRow kShotRows[] = {
-    {"Human", true, nullptr},  {"Police", true, nullptr},     {"Police1", true, nullptr},
-    {"Lizard", true, nullptr}, {"PoliceCar", false, nullptr}, {"Vehicle", false, nullptr},
+    {"Human", true, nullptr},      {"Police", true, ShootPolice}, {"Police1", true, nullptr},
+    {"Lizard", true, ShootLizard}, {"PoliceCar", false, nullptr}, {"Vehicle", false, nullptr},
 };
 
 void Play(Ref<AudioSource>& cached, const char* objectName) {
