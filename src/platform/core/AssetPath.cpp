@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "BuildSettings.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -16,7 +18,7 @@ std::string ProgramDir() {
 
 std::string AssetPath::Find(const std::string& programDir) {
     const fs::path dir(programDir);
-    const std::array<fs::path, 3> candidates = {dir / "assets", dir / ".." / "share" / "webcity" / "assets",
+    const std::array<fs::path, 3> candidates = {dir / "assets", dir / WEBCITY_INSTALLED_ASSETS,
                                                 dir / ".." / "assets"};
     for (const fs::path& c : candidates) {
         std::error_code ec;

@@ -3,9 +3,9 @@
 #include <string_view>
 
 // Where the game's asset files are, found from the running program's own location so that a
-// moved or installed build finds them: "assets" beside the program (the build tree), then
-// "../share/webcity/assets" (an installed prefix), then "../assets" (test and benchmark programs
-// one folder down in the build tree).
+// moved or installed build finds them: "assets" beside the program (the build tree), then the
+// installed layout's path from the program's folder ("../share/webcity/assets"), then "../assets"
+// (test and benchmark programs one folder down in the build tree).
 class AssetPath {
 public:
     // The asset folder; the first candidate when none exists, so a missing file is reported
