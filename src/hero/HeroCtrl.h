@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -363,6 +364,18 @@ public:
     void MainRotationRagDoll(float f);
     void DiveRotation(float speed);
 
+    // Climbing, one routine per climb state.
+    void ClimbTo();
+    void WallClimb();
+    void EdgeClimb();
+    void CornerLerp(float speed);
+    void PullUp();
+    void MatchP(float dist, float desiredDist, Vector3 positive, Vector3 negative);
+    void ExitClimb();
+
+    // Swimming and flying: buoyancy toward the float depth below the surface.
+    void Floating(float distToSurf, Vector3 liftVec);
+
     // What the follow camera reads and writes.
     Vector2 MoveInput() const override { return {h, v}; }
     void SetLookTurning(bool allowed) override { canRotate = allowed; }
@@ -446,6 +459,27 @@ private:
     void StopGaits();
     void ToggleArmedGait();
     void ReleaseArmedCombos();
+
+    // Climbing, by step.
+    void SearchClimbUp();
+    void SearchClimbDown();
+    bool GrabClimbWall(const RaycastHit& hit);
+    void UpdateGrabPoint(const RaycastHit& hit);
+    void StartClimbByName(std::string_view name);
+    void ResumeClimbFoundOnExit();
+    void Shimmy();
+    void DisableClimbVolumes();
+
+    // Swimming and flying, by step.
+    Vector3 CameraForward() const;
+    void TurnWhileFree(float dt);
+    void SwimAtSurface();
+    void TiltHips();
+    // The hips' pose as the animation last gave it and as the dive tilt left it: a frame without
+    // a fresh pose tilts the same pose again instead of tilting the tilt.
+    Quaternion hipsPose;
+    Quaternion hipsTilted;
+    bool hipsTiltedLast = false;
 
     static const bool sharedReset;
     Ref<RopeThrow> rope;

@@ -229,8 +229,11 @@ void CityLayout::AddOuterBlock(const Block& b) {
         // Taller towards the river and the north-east.
         const float base =
             10 + static_cast<float>(seed % 36) + static_cast<float>(std::max(0, b.i + b.j)) * 4;
+        // The two faces of the lot that look onto streets.
+        const int toStreet[2] = {q / 2 == 0 ? CityClimbables::South : CityClimbables::North,
+                                 q % 2 == 0 ? CityClimbables::West : CityClimbables::East};
         AddBuilding("Building_" + Grid(b.i, b.j) + "_" + std::to_string(q), b.center.x + dx, b.center.z + dz,
-                    Vector3(lot, std::round(base), lot), seed);
+                    Vector3(lot, std::round(base), lot), seed, toStreet);
     }
 }
 
@@ -249,22 +252,25 @@ void CityLayout::AddTowerBlock(const Block& b) {
                            kSidewalkHeight, kFacades[index % 8]);
     pieces.push_back(tower);
     const auto faces = CityClimbables::FacesOf(tower);
-    CityClimbables::AddLedges(pieces, faces[CityClimbables::South], true);
-    CityClimbables::AddLedges(pieces, faces[CityClimbables::East], true);
+    CityClimbables::AddLedges(pieces, faces[CityClimbables::South]);
+    CityClimbables::AddLedges(pieces, faces[CityClimbables::East]);
 }
 
-void CityLayout::AddBuilding(const std::string& name, float x, float z, Vector3 size, int seed) {
+// About half the buildings can be climbed, always from a street: a climb wall, ledges round the
+// corner of its two street faces, or a climb area with ledges above it.
+void CityLayout::AddBuilding(const std::string& name, float x, float z, Vector3 size, int seed,
+                             const int (&toStreet)[2]) {
     Piece building = Standing(name, Kind::Building, x, z, size, kSidewalkHeight, kFacades[seed % 8]);
     pieces.push_back(building);
     const auto faces = CityClimbables::FacesOf(building);
-    const auto& face = faces[static_cast<size_t>(seed / 8 % 4)];
+    const auto& face = faces[static_cast<size_t>(toStreet[seed / 8 % 2])];
     switch (seed / 32 % 6) {
     case 0:
         CityClimbables::AddWall(pieces, face, 8);
         break;
     case 1:
-        CityClimbables::AddLedges(pieces, face, true);
-        CityClimbables::AddLedges(pieces, faces[(static_cast<size_t>(seed / 8) + 1) % 4], true);
+        CityClimbables::AddLedges(pieces, faces[static_cast<size_t>(toStreet[0])]);
+        CityClimbables::AddLedges(pieces, faces[static_cast<size_t>(toStreet[1])]);
         break;
     case 2:
         CityClimbables::AddArea(pieces, face, 8, std::min(size.y * 0.5f, 12.0f));

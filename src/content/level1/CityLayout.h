@@ -111,7 +111,8 @@ private:
     void AddOuterBlock(const Block& b);
     void AddTowerBlock(const Block& b);
     void AddParkBlock(const Block& b);
-    void AddBuilding(const std::string& name, float x, float z, Vector3 size, int seed);
+    void AddBuilding(const std::string& name, float x, float z, Vector3 size, int seed,
+                     const int (&toStreet)[2]);
     void AddStreets();
     void AddRiver();
     void AddSlipway(float x, bool northBank, Water& river);

@@ -39,6 +39,20 @@ std::shared_ptr<const AnimatorController> HeroRig::BaseController() {
     return controller;
 }
 
+// The climb, swim and fly state machines, loaded once per run.
+HeroCtrl::AnimControllers HeroRig::ModeControllers() {
+    static const HeroCtrl::AnimControllers controllers = [] {
+        const std::string dir = std::string(WEBCITY_ASSET_DIR) + "/anim/hero/";
+        HeroCtrl::AnimControllers c;
+        c.baseC = BaseController();
+        c.climb = AnimatorController::Load(dir + "climb.json");
+        c.swim = AnimatorController::Load(dir + "swim.json");
+        c.fly = AnimatorController::Load(dir + "fly.json");
+        return c;
+    }();
+    return controllers;
+}
+
 HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     HumanoidRigSettings settings;
     settings.name = "Hero";
@@ -58,7 +72,7 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     auto* ctrl = hero->AddComponent<HeroCtrl>();
     ctrl->CurrentHealth = 100;
     ctrl->groundLayers = ctrl->groundLayers1 = ctrl->wallRunLayers = LayerMask::Ground;
-    ctrl->animCtrl.baseC = BaseController();
+    ctrl->animCtrl = ModeControllers();
     AddHitVolumes(hero, *ctrl);
     AddWeapons(hero, *ctrl);
     return ctrl;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "hero/HeroCtrl.h"
 #include "platform/core/Vector3.h"
 
 class AnimatorController;
@@ -21,6 +22,8 @@ public:
 
     // The ground state machine, loaded once per run; throws AnimAssetError naming the file.
     static std::shared_ptr<const AnimatorController> BaseController();
+    // The four state machines of the hero's modes; throws AnimAssetError naming the file.
+    static HeroCtrl::AnimControllers ModeControllers();
 
 private:
     static void AddHitVolumes(GameObject* hero, HeroCtrl& ctrl);
