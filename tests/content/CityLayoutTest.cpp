@@ -119,8 +119,9 @@ TEST(CityLayout, LedgeLaddersStayInReachUpToATaggedLip) {
         EXPECT_FLOAT_EQ(p.size.z, 1);
         if (p.name == "climbObject" || p.name == "climbObjectTop") holds.push_back(&p);
         // The capsule of the search must start below a hold it is to find from the pavement.
-        if (p.name == "climbObject")
+        if (p.name == "climbObject") {
             EXPECT_GE(p.center.y - CityDistrict::kSidewalkHeight, 2.12f + 0.4f + 0.05f);
+        }
     }
     ASSERT_FALSE(holds.empty());
     float tallest = 0;

@@ -42,12 +42,11 @@ std::shared_ptr<const AnimatorController> HeroRig::BaseController() {
 // The climb, swim and fly state machines, loaded once per run.
 HeroCtrl::AnimControllers HeroRig::ModeControllers() {
     static const HeroCtrl::AnimControllers controllers = [] {
-        const std::string dir = std::string(WEBCITY_ASSET_DIR) + "/anim/hero/";
         HeroCtrl::AnimControllers c;
         c.baseC = BaseController();
-        c.climb = AnimatorController::Load(dir + "climb.json");
-        c.swim = AnimatorController::Load(dir + "swim.json");
-        c.fly = AnimatorController::Load(dir + "fly.json");
+        c.climb = AnimatorController::Load(AssetPath::Resolve("anim/hero/climb.json"));
+        c.swim = AnimatorController::Load(AssetPath::Resolve("anim/hero/swim.json"));
+        c.fly = AnimatorController::Load(AssetPath::Resolve("anim/hero/fly.json"));
         return c;
     }();
     return controllers;
