@@ -1,5 +1,6 @@
 #include "content/ContentScenes.h"
 
+#include "content/HouseCards.h"
 #include "content/creatures/CreatureViewerScene.h"
 #include "content/demo/DemoScene.h"
 #include "content/frontend/FrontEndScenes.h"
@@ -10,4 +11,5 @@ void ContentScenes::RegisterAll() {
     DemoScene::Register();
     FrontEndScenes::Register();
     Level1Scene::Register();
+    HouseCards::Install();
 }

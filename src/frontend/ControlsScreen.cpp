@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "hero/HeroCtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
@@ -145,11 +146,13 @@ void ControlsScreen::AddSlots(const KeyLabels& labels) {
                              [this] { ToggleInvertY(); });
     onScreenLabel_ = AddButton("OnScreenToggle", root, {x, belowRight - (kRowHeight + kRowGap)},
                                {390, kRowHeight}, kSlotColor, [this] { ToggleOnScreenControls(); });
-    GameObject* sensCaption = Element("Sensitivity caption", root, {0, 1}, {0, 1},
-                                      {x, belowRight - 2 * (kRowHeight + kRowGap)}, {220, kRowHeight});
+    sprintLabel_ = AddButton("SprintToggle", root, {x, belowRight - 2 * (kRowHeight + kRowGap)},
+                             {390, kRowHeight}, kSlotColor, [this] { ToggleSprintHold(); });
+    const float sensY = belowRight - 3 * (kRowHeight + kRowGap);
+    GameObject* sensCaption =
+        Element("Sensitivity caption", root, {0, 1}, {0, 1}, {x, sensY}, {220, kRowHeight});
     AddText(sensCaption, "Look sensitivity", 16, Text::Anchor::MiddleLeft);
-    GameObject* slider = Element("Sensitivity", root, {0, 1}, {0, 1},
-                                 {x + 230, belowRight - 2 * (kRowHeight + kRowGap) - 8}, {160, 14});
+    GameObject* slider = Element("Sensitivity", root, {0, 1}, {0, 1}, {x + 230, sensY - 8}, {160, 14});
     slider->AddComponent<Image>()->color = kSlotColor;
     GameObject* fill = GameObject::Create("SensitivityFill", slider);
     auto* fillRect = fill->AddComponent<RectTransform>();
@@ -176,6 +179,7 @@ void ControlsScreen::AddSlots(const KeyLabels& labels) {
 void ControlsScreen::Open() {
     edited_ = Input::bindings();
     onScreen_ = PlayerPrefs::GetInt(OnScreenControls::kPrefsKey) != 0;
+    sprintHold_ = PlayerPrefs::GetInt(HeroCtrl::kSprintHoldKey) == 1;
     listeningSlot_ = -1;
     gameObject()->SetActive(true);
     Refresh();
@@ -188,6 +192,7 @@ void ControlsScreen::Back() {
 void ControlsScreen::Save() {
     edited_.Save();
     PlayerPrefs::SetInt(OnScreenControls::kPrefsKey, onScreen_ ? 1 : 0);
+    PlayerPrefs::SetInt(HeroCtrl::kSprintHoldKey, sprintHold_ ? 1 : 0);
     Input::SetBindings(edited_);
     gameObject()->SetActive(false);
 }
@@ -204,6 +209,11 @@ void ControlsScreen::ToggleInvertY() {
 
 void ControlsScreen::ToggleOnScreenControls() {
     onScreen_ = !onScreen_;
+    Refresh();
+}
+
+void ControlsScreen::ToggleSprintHold() {
+    sprintHold_ = !sprintHold_;
     Refresh();
 }
 
@@ -314,6 +324,8 @@ void ControlsScreen::Refresh() {
         t->text = std::string("Invert look up/down: ") + (edited_.invertY ? "on" : "off");
     if (Text* t = onScreenLabel_.get())
         t->text = std::string("On-screen controls: ") + (onScreen_ ? "on" : "off");
+    if (Text* t = sprintLabel_.get())
+        t->text = std::string("Sprint: ") + (sprintHold_ ? "hold Left Shift" : "Left Shift toggles");
     if (Text* t = hint_.get())
         t->text = listening() ? "Escape cancels"
                               : std::string("Click a control to change it. Look sensitivity ") + sensitivity;

@@ -13,8 +13,8 @@ class Text;
 
 // The panel where the player remaps the controls: the keys of the move axes and of the named
 // buttons, the pad button of each named button and of each key a pad button presses, invert Y,
-// look sensitivity and the on-screen controls. Open edits a copy of the bindings in use; Save
-// applies it and keeps it in the preferences store, Back drops it.
+// look sensitivity, the on-screen controls and whether sprint is held or toggled. Open edits a copy of the
+// bindings in use; Save applies it and keeps it in the preferences store, Back drops it.
 class ControlsScreen : public Behaviour {
 public:
     // Row captions for keys the pad presses, by key name ("e" -> "Climb"); others read "Key E".
@@ -29,6 +29,7 @@ public:
     void ResetToDefaults();
     void ToggleInvertY();
     void ToggleOnScreenControls();
+    void ToggleSprintHold();
     // Waits for the next key (or pad button, for a pad slot) and puts it in the slot. Escape
     // cancels; a key pressed for a pad slot is ignored.
     void Rebind(int slot);
@@ -36,6 +37,7 @@ public:
 
     const InputBindings& edited() const { return edited_; }
     bool onScreenControls() const { return onScreen_; }
+    bool sprintHold() const { return sprintHold_; }
     // The slot of a row by its caption and column (0 keys, 1 pad); -1 when there is none.
     int SlotOf(const std::string& caption, int column) const;
 
@@ -59,10 +61,12 @@ private:
 
     InputBindings edited_;
     bool onScreen_ = false;
+    bool sprintHold_ = false;
     std::vector<Slot> slots_;
     Ref<Slider> sensitivity_;
     Ref<Text> invertLabel_;
     Ref<Text> onScreenLabel_;
+    Ref<Text> sprintLabel_;
     Ref<Text> hint_;
     int listeningSlot_ = -1;
 };

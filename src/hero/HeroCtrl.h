@@ -213,6 +213,8 @@ private:
     bool doPushButton = false;
     bool doThrow = false;
     AnimatorStateInfo st;
+    // Left Shift let go this step while the sprint is held (hold-to-sprint setting).
+    bool sprintLetGo_ = false;
 
 public:
     AnimControllers animCtrl;
@@ -379,6 +381,13 @@ public:
     // What the follow camera reads and writes.
     Vector2 MoveInput() const override { return {h, v}; }
     void SetLookTurning(bool allowed) override { canRotate = allowed; }
+    // Full pull-back while running along a wall or swinging on a rope (the controller is off then).
+    float CameraPullBack() const override;
+
+    // The player's sprint setting: true, the sprint lasts while Left Shift is held; false, the key
+    // toggles it. Stored as 1 or 0 under kSprintHoldKey; the scene builder reads it.
+    static constexpr const char* kSprintHoldKey = "input.sprintHold";
+    bool sprintHold = false;
 
 private:
     friend class HeroCtrlProbe;

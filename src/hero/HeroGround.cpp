@@ -153,6 +153,7 @@ void HeroCtrl::ToggleGait() {
         {&HeroCtrl::doSprint, "SprintTree.TreeS", "Sprinting", "Walking", "Sneaking"},
         {&HeroCtrl::doSneak, "SneakTree.TreeSn", "Sneaking", "Walking", "Sprinting"},
     };
+    if (sprintLetGo_ && a->GetBool("Sprinting")) a->SetBool("Sprinting", false);
     for (const Gait& g : gaits) {
         if (!(this->*g.key)) continue;
         if (st.IsName(g.tree)) {

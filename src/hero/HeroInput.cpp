@@ -29,4 +29,5 @@ void HeroCtrl::SampleInput() {
     doPullLever = Input::GetKeyDown(KeyCode::L);
     doPushButton = Input::GetKeyDown(KeyCode::P);
     doThrow = Input::GetKeyDown(KeyCode::G);
+    sprintLetGo_ = sprintHold && Input::GetKeyUp(KeyCode::LeftShift);
 }

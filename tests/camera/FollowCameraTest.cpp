@@ -17,8 +17,10 @@ class Walker : public Behaviour, public FollowTarget {
 public:
     Vector2 move;
     bool lookTurning = true;
+    float pullBack = 0;
     Vector2 MoveInput() const override { return move; }
     void SetLookTurning(bool allowed) override { lookTurning = allowed; }
+    float CameraPullBack() const override { return pullBack; }
 };
 } // namespace
 
@@ -141,4 +143,24 @@ TEST_F(FollowCameraTest, SensitivityScalesTheTilt) {
     const float normal = turnIn5Frames(1);
     EXPECT_GT(normal, 0);
     EXPECT_NEAR(turnIn5Frames(2), 2 * normal, 1e-3);
+}
+
+// A wall run or a swing backs the camera off, easing out and in again rather than jumping.
+TEST_F(FollowCameraTest, PullBackEasesTheCameraOutAndBack) {
+    walker->move = {0, 1};
+    auto reach = [&] {
+        RunFrames(1);
+        return Vector3::Distance(rig->transform()->position(),
+                                 character->transform()->position() + Vector3(0, follow->lookHeight, 0));
+    };
+    const float rest = reach();
+    walker->pullBack = 1;
+    const float firstStep = reach();
+    EXPECT_GT(firstStep, rest);
+    EXPECT_LT(firstStep, rest * (1 + follow->pullBackShare) - 0.1f);
+    RunSeconds(1);
+    EXPECT_NEAR(reach(), rest * (1 + follow->pullBackShare), 1e-3);
+    walker->pullBack = 0;
+    RunSeconds(1);
+    EXPECT_NEAR(reach(), rest, 1e-3);
 }

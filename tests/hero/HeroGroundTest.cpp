@@ -85,6 +85,23 @@ TEST_F(HeroGroundTest, GaitKeysToggle) {
     }
 }
 
+// With the hold setting the sprint lasts while Left Shift is down and ends when it comes up; as a
+// toggle it outlasts the key.
+TEST_F(HeroGroundTest, SprintHoldEndsTheSprintWithTheKeyToggleKeepsIt) {
+    for (bool hold : {true, false}) {
+        SCOPED_TRACE(hold ? "hold" : "toggle");
+        hero->sprintHold = hold;
+        SetAll({"Walking", "Sprinting", "Sneaking"}, false);
+        PlayState("Idle");
+        KeyDown(KeyCode::LeftShift);
+        RunFrames(2);
+        EXPECT_TRUE(Param("Sprinting"));
+        KeyUp(KeyCode::LeftShift);
+        RunFrames(2);
+        EXPECT_EQ(Param("Sprinting"), !hold);
+    }
+}
+
 // An attack key while the first combo state plays does nothing; elsewhere it starts the combo and
 // stops every gait.
 TEST_F(HeroGroundTest, AttackKeysStartCombosOutsideTheirFirstState) {

@@ -7,6 +7,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 namespace {
 class AdServiceTest : public EngineFixture {
@@ -43,7 +45,7 @@ TEST_F(AdServiceTest, RecordsEveryRequestInOrder) {
 TEST_F(AdServiceTest, InterstitialIsAPanelOverEverythingThatTheCloseButtonRemoves) {
     AdService::ShowInterstitial();
     AdService::ShowInterstitial();
-    RunFrames(1);
+    RunSeconds(AdService::InterstitialHoldSeconds + 0.1);
     AdPanel* panel = AdPanel::Current();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(PanelsUp(), 1);
@@ -62,6 +64,22 @@ TEST_F(AdServiceTest, PanelOutlivesASceneLoadAndClosesByItself) {
     RunFrames(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "AdsB");
     EXPECT_EQ(PanelsUp(), 1);
-    RunSeconds(AdPanel::ShownSeconds + 0.1);
+    RunSeconds(AdService::InterstitialHoldSeconds + AdPanel::ShownSeconds + 0.1);
     EXPECT_EQ(PanelsUp(), 0);
+}
+
+// The card waits so the result it follows is seen, then shows what the content gave it.
+TEST_F(AdServiceTest, InterstitialWaitsBeforeCoveringTheScreenAndShowsTheHouseCard) {
+    AdService::SetHouseCard([] { return HouseCard{"The weapon shop", {"Your balance: 40 points"}}; });
+    AdService::ShowInterstitial();
+    auto shown = [] { return AdPanel::Current() && AdPanel::Current()->GetComponent<Canvas>()->enabled(); };
+    RunSeconds(AdService::InterstitialHoldSeconds - 0.2);
+    EXPECT_FALSE(shown()) << "nothing covers the screen yet";
+    RunSeconds(0.4);
+    EXPECT_TRUE(shown());
+    bool balanceShown = false;
+    for (const auto& obj : SceneManager::GetActiveScene().objects())
+        if (const Text* t = obj->GetComponent<Text>()) balanceShown |= t->text == "Your balance: 40 points";
+    EXPECT_TRUE(balanceShown);
+    AdService::SetHouseCard({});
 }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "content/UiParts.h"
+#include "hero/GaitLabel.h"
 #include "hero/HeroCtrl.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -93,6 +95,7 @@ GameObject* HeroHud::Build(HeroCtrl& hero) {
     hero.stamina =
         Bar("StaminaFrame", "stamina", canvas, {24, -54}, "STAMINA", Color{0.95f, 0.78f, 0.15f, 1});
     Caption("ScoreCaption", canvas, {24, -94}, "SCORE");
+    AddGaitLabel(canvas, hero);
     GameObject* controls = AddTouchControls(canvas, hero);
     hero.climbButton->SetActive(false);
     AddWeaponIcon(canvas, hero);
@@ -116,6 +119,16 @@ void HeroHud::AddWeaponIcon(GameObject* canvas, HeroCtrl& hero) {
     image->raycastTarget = false;
     image->sprite = fist;
     hero.weaponsimage = image;
+}
+
+// The gait the toggling keys have chosen, right of the weapon icon.
+void HeroHud::AddGaitLabel(GameObject* canvas, HeroCtrl& hero) {
+    Caption("GaitCaption", canvas, {120, -136}, "GAIT");
+    GameObject* box = UiParts::Element("GaitBox", canvas, {0, 1}, {216, -136}, {160, 22});
+    box->GetComponent<RectTransform>()->pivot = {0, 1};
+    auto* gait = hero.gameObject()->AddComponent<GaitLabel>();
+    gait->animator = hero.GetComponent<Animator>();
+    gait->label = UiParts::Label("GaitText", box, "RUN", 20, Text::Anchor::MiddleLeft, 0);
 }
 
 // Touch play: the stick, look area and buttons of the input layer, with its sprint button turned

@@ -18,4 +18,5 @@ private:
     static GameObject* AddTouchControls(GameObject* canvas, HeroCtrl& hero);
     static void CallSprint(Button& button, HeroCtrl& hero);
     static void AddWeaponIcon(GameObject* canvas, HeroCtrl& hero);
+    static void AddGaitLabel(GameObject* canvas, HeroCtrl& hero);
 };

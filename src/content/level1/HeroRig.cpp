@@ -14,6 +14,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -70,6 +71,7 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     hero->AddComponent<RopeThrow>();
     auto* ctrl = hero->AddComponent<HeroCtrl>();
     ctrl->CurrentHealth = 100;
+    ctrl->sprintHold = PlayerPrefs::GetInt(HeroCtrl::kSprintHoldKey) == 1;
     ctrl->groundLayers = ctrl->groundLayers1 = ctrl->wallRunLayers = LayerMask::Ground;
     ctrl->animCtrl = ModeControllers();
     AddHitVolumes(hero, *ctrl);

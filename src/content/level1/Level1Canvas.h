@@ -18,6 +18,7 @@ public:
         Image* enemyimage = nullptr;
         std::array<GameObject*, 5> stars{};
         GameObject* PauseButton = nullptr;
+        Text* ObjectiveText = nullptr;
         GameObject* Diloguebox = nullptr;
         Text* DilogueText = nullptr;
         GameObject* Pausepanel = nullptr;

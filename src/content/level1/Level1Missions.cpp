@@ -8,6 +8,7 @@
 #include "content/level1/MissionStandIn.h"
 #include "hero/HeroCtrl.h"
 #include "missions/ArrowMove.h"
+#include "missions/ObjectiveLine.h"
 #include "missions/PauseKey.h"
 #include "missions/ProgressKeys.h"
 #include "missions/ReloadLvl.h"
@@ -43,6 +44,7 @@ constexpr float CutsceneCameraDepth = 10.0f;
 const Color EnemyColor{0.55f, 0.12f, 0.12f, 1};
 const Color PoliceColor{0.12f, 0.2f, 0.6f, 1};
 const Color MarkerColor{1, 0.8f, 0.1f, 0.6f};
+const Color BeaconLight{1, 0.85f, 0.25f, 0.35f};
 const Color PropColor{0.9f, 0.5f, 0.8f, 1};
 const Color CrateColor{0.35f, 0.45f, 0.25f, 1};
 
@@ -310,7 +312,15 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
         Body("Beacon", out.marker, Mesh::Cylinder(), MarkerColor, {0, 1, 0}, {2.5f, 2, 2.5f})
             ->GetComponent<MeshRenderer>()
             ->castShadows = false;
+        // A column of light over the marker, seen over the roofs from across the district.
+        Body("BeaconColumn", out.marker, Mesh::Cylinder(), BeaconLight, {0, 60, 0}, {0.9f, 60, 0.9f})
+            ->GetComponent<MeshRenderer>()
+            ->castShadows = false;
     }
+    auto* objective = directorObject->AddComponent<ObjectiveLine>();
+    objective->line = out.panels.ObjectiveText;
+    objective->marker = out.marker;
+    objective->dialogue = out.panels.DilogueText;
     GameObject::Create("ReloadLvl")->AddComponent<ReloadLvl>();
     if (hero) {
         hero->youlose = out.panels.youlose;

@@ -1,5 +1,6 @@
 #include "content/level1/Level1Scene.h"
 
+#include <cmath>
 #include <utility>
 
 #include "camera/CameraOrbit.h"
@@ -11,11 +12,13 @@
 #include "content/level1/Level1Streets.h"
 #include "hero/FallRescue.h"
 #include "hero/HeroCtrl.h"
+#include "missions/ProgressKeys.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/character/CameraRig.h"
 #include "platform/character/FollowCamera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshArea.h"
@@ -101,6 +104,15 @@ void Level1Scene::Build(Scene&) {
     Level1Streets::BuildMiniMap(*hero, hero->UI.get());
 }
 
+// The camera starts looking at the current mission's marker, so its beacon is in view from the
+// first frame; it swings behind the hero once he moves.
+float Level1Scene::MarkerYaw() {
+    const int level = PlayerPrefs::GetInt(ProgressKeys::Levels);
+    if (level < 0 || level >= 10) return 0;
+    const Vector3 to = Level1Missions::Site(level) - CityDistrict::HeroStart();
+    return std::atan2(to.x, to.z) * Mathf::Rad2Deg;
+}
+
 void Level1Scene::BuildDistrict() {
     GameObject* city = GameObject::Create("City");
     for (const CityDistrict::Piece& p : CityLayout::Get().pieces)
@@ -131,7 +143,8 @@ void Level1Scene::BuildCamera(GameObject* hero) {
     auto* orbit = rig->AddComponent<CameraOrbit>();
     orbit->target = hero->transform();
     orbit->distance = 6;
-    rig->transform()->SetRotation(Quaternion::Euler(15, 0, 0));
+    rig->transform()->SetRotation(Quaternion::Euler(15, MarkerYaw(), 0));
+    rig->GetComponent<FollowCamera>()->LookToward(MarkerYaw());
     const bool useOrbit = PlayerPrefs::GetInt(kCameraKey, OnScreenControls::wanted() ? 1 : 0) == 1;
     rig->GetComponent<FollowCamera>()->SetEnabled(!useOrbit);
     orbit->SetEnabled(useOrbit);

@@ -19,6 +19,7 @@ public:
     static void Build(Scene& scene);
 
 private:
+    static float MarkerYaw();
     static void BuildDistrict();
     static void BuildSun();
     static void AddFallRescue(HeroCtrl& hero);

@@ -36,7 +36,7 @@ AdPanel* AdPanel::Current() {
     return current().get();
 }
 
-AdPanel* AdPanel::Show(const std::string& headline) {
+AdPanel* AdPanel::Show(const HouseCard& card, float holdSeconds) {
     if (AdPanel* up = Current()) up->Close();
     ConstructionScope scope;
     GameObject* root = GameObject::Create("AdPanel");
@@ -44,11 +44,21 @@ AdPanel* AdPanel::Show(const std::string& headline) {
     root->AddComponent<RectTransform>();
     root->AddComponent<Canvas>()->sortingOrder = AdSortingOrder;
     AdPanel* panel = root->AddComponent<AdPanel>();
+    panel->hold_ = holdSeconds;
 
     GameObject* backdrop = GameObject::Create("Backdrop", root);
     backdrop->AddComponent<RectTransform>()->Stretch();
     backdrop->AddComponent<Image>()->color = Color{0.08f, 0.1f, 0.16f, 0.96f};
-    AddText(backdrop, "Headline", headline, 48);
+    GameObject* headline = GameObject::Create("HeadlineBox", backdrop);
+    headline->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 150}, {1100, 90});
+    AddText(headline, "Headline", card.headline, 48);
+    float y = 50;
+    for (const std::string& line : card.lines) {
+        GameObject* row = GameObject::Create("LineBox", backdrop);
+        row->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, y}, {1100, 50});
+        AddText(row, "Line", line, 30);
+        y -= 56;
+    }
 
     GameObject* close = GameObject::Create("Close", root);
     close->AddComponent<RectTransform>()->Place({1, 1}, {-70, -50}, {110, 60});
@@ -57,14 +67,19 @@ AdPanel* AdPanel::Show(const std::string& headline) {
     AddText(close, "Label", "Close", 24);
 
     current() = panel;
+    if (holdSeconds > 0) root->GetComponent<Canvas>()->SetEnabled(false);
     return panel;
 }
 
 void AdPanel::Start() {
-    StartCoroutine(CloseLater());
+    StartCoroutine(ShowThenClose());
 }
 
-Coroutine AdPanel::CloseLater() {
+Coroutine AdPanel::ShowThenClose() {
+    if (hold_ > 0) {
+        co_await WaitForSecondsRealtime(hold_);
+        GetComponent<Canvas>()->SetEnabled(true);
+    }
     co_await WaitForSecondsRealtime(ShownSeconds);
     Close();
 }

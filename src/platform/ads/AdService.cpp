@@ -11,6 +11,7 @@ struct AdState {
     std::string publisherId;
     bool started = false;
     std::vector<AdService::Request> requests;
+    std::function<HouseCard()> card;
 };
 
 AdState& S() {
@@ -18,7 +19,16 @@ AdState& S() {
     return s;
 }
 
-const bool registered = StaticState::Register([] { S() = AdState{}; });
+HouseCard CardOr(const char* headline) {
+    return S().card ? S().card() : HouseCard{headline, {}};
+}
+
+// The card source is wiring, kept across resets like the scene registry.
+const bool registered = StaticState::Register([] {
+    auto card = std::move(S().card);
+    S() = AdState{};
+    S().card = std::move(card);
+});
 } // namespace
 
 void AdService::Start(const std::string& publisherId) {
@@ -34,12 +44,12 @@ void AdService::FetchRewardedVideo() {
 
 void AdService::ShowRewardedVideo() {
     S().requests.push_back(Request::ShowRewardedVideo);
-    AdPanel::Show("Rewarded video");
+    AdPanel::Show(CardOr("Rewarded video"));
 }
 
 void AdService::ShowInterstitial() {
     S().requests.push_back(Request::ShowInterstitial);
-    AdPanel::Show("webcity");
+    AdPanel::Show(CardOr("webcity"), InterstitialHoldSeconds);
 }
 
 std::string AdService::configuredPublisherId() {
@@ -64,4 +74,8 @@ int AdService::CountOf(Request request) {
 
 void AdService::ClearRequests() {
     S().requests.clear();
+}
+
+void AdService::SetHouseCard(std::function<HouseCard()> source) {
+    S().card = std::move(source);
 }

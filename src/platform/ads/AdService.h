@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/ads/AdPanel.h"
 
 // The game's advert service. Adverts are local house panels: full screen, closed by their button or
 // after a few seconds. Every request is fire-and-forget and accepted at any time; the game never
@@ -13,6 +16,12 @@ public:
     static void FetchRewardedVideo();
     static void ShowRewardedVideo();
     static void ShowInterstitial();
+
+    // An interstitial waits this long (real time) before it covers the screen, so a result that
+    // the request follows (a win panel) is seen first. A rewarded video, asked for, shows at once.
+    static constexpr float InterstitialHoldSeconds = 2.5f;
+    // What the house cards show; the game's content supplies it (the shop's wares, the balance).
+    static void SetHouseCard(std::function<HouseCard()> source);
 
     // The publisher identifier this build was configured with.
     static std::string configuredPublisherId();

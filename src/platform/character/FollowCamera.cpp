@@ -17,8 +17,14 @@ void FollowCamera::Follow(Component* character) {
     if (target) yaw_ = target->eulerAngles().y;
 }
 
+void FollowCamera::LookToward(float yaw) {
+    yaw_ = yaw;
+    yawChosen_ = true;
+    orbiting_ = subject() != nullptr;
+}
+
 void FollowCamera::Awake() {
-    if (target) yaw_ = target->eulerAngles().y;
+    if (target && !yawChosen_) yaw_ = target->eulerAngles().y;
 }
 
 FollowTarget* FollowCamera::subject() const {
@@ -29,6 +35,7 @@ void FollowCamera::LateUpdate() {
     if (!target) return;
     UpdateYaw(Time::deltaTime());
     UpdatePitch(Time::deltaTime());
+    UpdatePullBack(Time::deltaTime());
     Place();
 }
 
@@ -57,6 +64,12 @@ void FollowCamera::UpdatePitch(float dt) {
     pitchOffset_ = Mathf::Clamp(pitchOffset_, minPitch - rest, maxPitch - rest);
 }
 
+void FollowCamera::UpdatePullBack(float dt) {
+    const FollowTarget* s = subject();
+    const float wanted = s ? Mathf::Clamp01(s->CameraPullBack()) : 0.0f;
+    pullBack_ = Mathf::MoveTowards(pullBack_, wanted, pullBackRate * dt);
+}
+
 float FollowCamera::RestPitch() const {
     return std::atan2(height - lookHeight, distance) * Mathf::Rad2Deg;
 }
@@ -68,7 +81,8 @@ float FollowCamera::pitch() const {
 void FollowCamera::Place() {
     const Vector3 lookAt = target->position() + Vector3(0, lookHeight, 0);
     const float tilt = pitch();
-    float reach = std::sqrt(distance * distance + (height - lookHeight) * (height - lookHeight));
+    float reach = std::sqrt(distance * distance + (height - lookHeight) * (height - lookHeight)) *
+                  (1 + pullBackShare * pullBack_);
     // Looking up brings the camera in rather than under the ground.
     const float drop = std::sin(tilt * Mathf::Deg2Rad);
     if (drop < 0) reach = Mathf::Min(reach, (lookHeight - groundClearance) / -drop);

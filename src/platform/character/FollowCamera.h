@@ -31,9 +31,16 @@ public:
     float maxPitch = 60;
     // The camera stays this far above the character's feet when the view tilts up.
     float groundClearance = 0.3f;
+    // At full pull-back (a wall run, a swing) the camera is this much farther out, and it eases
+    // there and back at pullBackRate per second.
+    float pullBackShare = 0.6f;
+    float pullBackRate = 2.5f;
 
     // Follows the character's transform; when it implements FollowTarget it also gets the idle orbit.
     void Follow(Component* character);
+    // Turns the view to `yaw` degrees; it stays there while the character stands still and eases
+    // behind him once he moves (a scene's opening view).
+    void LookToward(float yaw);
 
     void Awake() override;
     void LateUpdate() override;
@@ -42,12 +49,14 @@ public:
     float yaw() const { return yaw_; }
     // Degrees below the horizontal that the camera looks, 0 looking level.
     float pitch() const;
+    float pullBack() const { return pullBack_; }
     bool orbiting() const { return orbiting_; }
 
 private:
     FollowTarget* subject() const;
     void UpdateYaw(float dt);
     void UpdatePitch(float dt);
+    void UpdatePullBack(float dt);
     float RestPitch() const;
     void Place();
 
@@ -56,5 +65,7 @@ private:
     float yaw_ = 0;
     // The player's tilt on top of the pitch that height and distance give.
     float pitchOffset_ = 0;
+    float pullBack_ = 0;
+    bool yawChosen_ = false;
     bool orbiting_ = false;
 };

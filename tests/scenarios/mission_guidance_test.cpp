@@ -1,0 +1,65 @@
+#include <string>
+
+#include "EngineFixture.h"
+#include "content/ContentScenes.h"
+#include "missions/ObjectiveLine.h"
+#include "missions/ProgressKeys.h"
+#include "missions/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputScript.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+
+namespace {
+// The gameplay scene headless at a stored mission: what the player is told to do and whether he
+// can see where.
+class MissionGuidanceScenario : public EngineFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt(ProgressKeys::Levels, GetParam());
+        ContentScenes::RegisterAll();
+        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+        director = UIManager::_instance.get();
+        ASSERT_NE(director, nullptr);
+        RunFrames(1);
+    }
+    std::string Objective() const { return GameObject::Find("ObjectiveText")->GetComponent<Text>()->text; }
+
+    UIManager* director = nullptr;
+};
+} // namespace
+
+// From the first frame the line says to reach the marker, and the marker is on screen.
+TEST_P(MissionGuidanceScenario, FirstFrameShowsTheMarkerAndSaysToReachIt) {
+    EXPECT_EQ(Objective(), ObjectiveLine::kReachMarker);
+    const GameObject* marker = GameObject::FindWithTag("LevelAssign");
+    ASSERT_NE(marker, nullptr);
+    const Camera* view = Camera::current();
+    ASSERT_NE(view, nullptr);
+    const Vector3 p = view->WorldToScreenPoint(marker->transform()->position());
+    EXPECT_GT(p.z, 0) << "the marker is in front of the camera";
+    EXPECT_GT(p.x, 0);
+    EXPECT_LT(p.x, static_cast<float>(Camera::pixelWidth()));
+    EXPECT_GT(p.y, 0);
+    EXPECT_LT(p.y, static_cast<float>(Camera::pixelHeight()));
+}
+
+// Once the cut-scene has shown the mission's objective it replaces the line, and stays when the
+// dialogue box is closed.
+TEST_P(MissionGuidanceScenario, TheMissionsOwnObjectiveReplacesTheLine) {
+    InputScript::Parse(R"([{"t": 0, "place": "Hero", "at": "LevelAssign"}])", "place.json").ApplyDue(0);
+    RunSeconds(12);
+    const std::string mission = UIManager::ObjectiveTexts[GetParam()];
+    EXPECT_EQ(Objective(), mission.empty() ? std::string(ObjectiveLine::kFight) : mission);
+    director->Diloguebox->SetActive(false);
+    RunFrames(2);
+    EXPECT_EQ(Objective(), mission.empty() ? std::string(ObjectiveLine::kFight) : mission);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionGuidanceScenario, ::testing::Values(0, 1, 7),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
