@@ -1,0 +1,128 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/vehicle/VehicleStatus.h"
+
+class AudioSource;
+class btRaycastVehicle;
+class btVehicleRaycaster;
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
+class VehicleDriver;
+
+// A car on Bullet's raycast vehicle: four wheels on springs, engine torque through an automatic
+// gear box to the rear wheels, front-wheel steering, brakes on all four, reverse. Once per physics
+// step it reads its driver's outputs while its status is AI, the player's controls while he
+// drives, and writes its speed, gear and engine fields. Needs a dynamic Rigidbody on its object.
+class VehicleController : public Behaviour {
+public:
+    VehicleController();
+    ~VehicleController() override;
+
+    VehicleStatus vehicleStatus = VehicleStatus::EmptyOff;
+    // Whether the player may get in (a wreck is no car to drive).
+    bool canEnter = true;
+
+    // Chassis: wheel positions relative to the body's origin, in its own axes.
+    float wheelBase = 2.6f;
+    float track = 1.6f;
+    float wheelRadius = 0.36f;
+    // Height of the wheels' spring mounts above the body's origin, and the springs' free travel.
+    float mountHeight = 0.1f;
+    float suspensionRest = 0.35f;
+    float suspensionStiffness = 30;
+    float suspensionDamping = 4.4f;
+    float suspensionCompression = 2.3f;
+    float tyreFriction = 2.2f;
+    // Lower values keep the car from rolling over in hard turns.
+    float rollInfluence = 0.1f;
+
+    // Engine and gear box.
+    float maxTorque = 330;
+    float idleRPM = 900;
+    float maxRPM = 6500;
+    float shiftUpRPM = 5600;
+    float shiftDownRPM = 2400;
+    std::vector<float> gearRatios{3.4f, 2.1f, 1.45f, 1.1f, 0.87f};
+    float reverseRatio = 3.2f;
+    float finalDrive = 3.9f;
+    // Seconds the clutch is open during a shift.
+    float shiftTime = 0.2f;
+
+    // Steering lock in degrees and how fast the wheels turn to it (degrees per second).
+    float maxSteerAngle = 32;
+    float steerRate = 120;
+    // Braking force per wheel, newtons; a light drag while coasting.
+    float brakeForce = 3500;
+    float coastForce = 150;
+    // Top speed in km/h; driven by the traffic it falls with the steering lock, so cars take
+    // corners slowly.
+    float maxSpeed = 140;
+    float cornerSlowdown = 0.55f;
+    // What the wheels stand on: everything but cars, pedestrians, ragdolls and hit volumes.
+    int groundMask;
+
+    // Written every step. Speed in km/h, unsigned; gear -1 reverse, 0 neutral, 1.. forward.
+    float vehicleSpeed = 0;
+    int currentGear = 0;
+    bool neutralGear = true;
+    bool automaticGear = true;
+    float motorRPM = 0;
+    // Share of the engine's torque reaching the wheels: 0 while the clutch is open for a shift.
+    float powerShift = 1;
+
+    // Engine hum, louder with the revs and fading with the distance to the camera.
+    Ref<AudioSource> engineSound;
+    float engineVolume = 0.3f;
+    float hearingDistance = 45;
+
+    // The wheels' meshes, front left, front right, rear left, rear right: placed after each step.
+    std::array<Ref<Transform>, 4> wheelVisuals;
+
+    void SetDriver(VehicleDriver* driver);
+    void SetStatus(VehicleStatus status);
+    // Signed speed along the car's forward axis, metres per second.
+    float forwardSpeed() const { return forwardSpeed_; }
+    float steerAngle() const { return steerAngle_; }
+    int wheelsOnGround() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
+    void Inspect(Inspector& in) override;
+
+    // Every live car, for the spawner and the player's door.
+    static const std::vector<VehicleController*>& all();
+
+private:
+    struct Controls {
+        float throttle = 0;
+        float steer = 0;
+        bool brake = false;
+    };
+    Controls ReadControls() const;
+    bool Attach();
+    void Detach();
+    void UpdateGearbox(float throttle, float dt);
+    float WheelForce(float throttle) const;
+    void Drive(const Controls& c, float dt);
+    void PlaceWheels();
+    void UpdateEngineSound();
+
+    Ref<Component> driverComponent_;
+    VehicleDriver* driver_ = nullptr;
+    Rigidbody* body_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
+    void* attachedTo_ = nullptr;
+    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    float steerAngle_ = 0;
+    float forwardSpeed_ = 0;
+    float shiftTimer_ = 0;
+};
