@@ -1,0 +1,424 @@
+#include "traffic/AIVehicle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "missions/ScoreManager.h"
+#include "missions/UIManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsDebugDraw.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/DevOverlay.h"
+#include "platform/vehicle/AIManager.h"
+#include "platform/vehicle/JunctionNode.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WaypointNode.h"
+
+namespace {
+// Sensor layout: start x on the sensor origin, sideways factor a and length factor b.
+struct Sensor {
+    float startX, a, b;
+};
+constexpr Sensor kSensors[AIVehicle::kRays] = {
+    {-1, -1, 7}, {0, 0, 10}, {1, 1, 7}, {-1, -3, 6}, {0, 0, 0}, {1, 3, 6},
+};
+constexpr int kRearRay = 4;
+// A junction's draw gives up after this many tries and takes the first way that works.
+constexpr int kMaxDraws = 16;
+constexpr float kKickPush = 45000000;
+constexpr float kPunchPush = 55000000;
+
+// The number in a way node's name: the first run of digits ("12", " 3 ", "2(Clone)"); 0 without one.
+int WayNumber(const std::string& name) {
+    int value = 0;
+    bool inDigits = false;
+    for (const char ch : name) {
+        if (std::isdigit(static_cast<unsigned char>(ch))) {
+            inDigits = true;
+            value = std::min(value * 10 + (ch - '0'), 1000000);
+        } else if (inDigits) {
+            break;
+        }
+    }
+    return value;
+}
+
+WaypointNode* NodeData(Transform* t) {
+    return t ? t->gameObject()->GetComponent<WaypointNode>() : nullptr;
+}
+
+Transform* FindChild(Transform* parent, const std::string& name) {
+    if (!parent) return nullptr;
+    for (Transform* child : parent->children())
+        if (child->gameObject()->name == name) return child;
+    return nullptr;
+}
+} // namespace
+
+void AIVehicle::Awake() {
+    if (AIManager* manager = AIManager::_instance.get()) {
+        player = manager->player;
+        PlayerPoint = manager->playerPoint;
+    }
+    currentFwdSpeed = forwardSpeed;
+    if (vehicleStatus == VehicleStatus::AI) {
+        AIActive = true;
+        if (WaypointNode* node = NodeData(currentNode.get()); node && node->oneWay()) oneWay = true;
+    } else {
+        AIActive = false;
+    }
+    if (auto* car = GetComponent<VehicleController>()) car->SetDriver(this);
+}
+
+void AIVehicle::Update() {
+    if (AIActive) DummyUpdate();
+    if (drawGozmos && DevOverlay::visible()) DrawSensors();
+}
+
+void AIVehicle::SensorRay(int i, Vector3& origin, Vector3& direction) const {
+    const Sensor& s = kSensors[i];
+    const float b = i == kRearRay ? -rayCastBackLentgh : s.b;
+    const Transform* t = raycastPoint.get();
+    origin = t->TransformPoint(Vector3(s.startX, 0, 0));
+    direction = t->TransformDirection(Vector3(s.a * rayCastAngle, 0, b * rayCastLentgh));
+}
+
+void AIVehicle::DummyUpdate() {
+    const float dt = Time::deltaTime();
+    AIBrake = false;
+    trafficStop = false;
+    currentFwdSpeed = forwardSpeed;
+    if (raycastSteer != 0) raycastSteer = Mathf::SmoothStep(raycastSteer, 0, dt * 10);
+
+    float front = 0, side = 0;
+    bool hit = false;
+    ReadSensors(front, side, hit);
+
+    if (PlayerPoint && Vector3::Distance(raycastPoint->position(), PlayerPoint->position()) < 5)
+        AIBrake = true;
+
+    if (RearGear) {
+        if (waitingTime != 0) {
+            waitingTime = Mathf::MoveTowards(waitingTime, 0, dt);
+        } else if (hit) {
+            if (stopTimer != 3) {
+                stopTimer = Mathf::MoveTowards(stopTimer, 3, dt);
+                AIBrake = true;
+            }
+            hittingTimer = 0;
+        } else {
+            hittingTimer = Mathf::MoveTowards(hittingTimer, 1, dt);
+            if (hittingTimer >= 1) {
+                stopTimer = 0;
+                RearGear = false;
+            }
+        }
+    }
+
+    if (!AIBrake && !RearGear)
+        AIAccel = currentFwdSpeed / 50;
+    else
+        AIAccel = stopTimer == 3 ? currentFwdSpeed / -100 : 0;
+
+    raycastSteer = Mathf::SmoothStep(raycastSteer, (side + front) * 50, dt * 5);
+    // Reversing mirrors the steering.
+    const float divisor = stopTimer != 0 ? -40.0f : 60.0f;
+    AISteer = Mathf::SmoothStep(AISteer, targetAngle / divisor, steerSpeed / 3);
+
+    AIControl();
+    SteerTowardNextNode();
+}
+
+void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
+    RaycastHit h;
+    for (int i = 0; i < kRays; ++i) {
+        Vector3 origin, direction;
+        SensorRay(i, origin, direction);
+        const float b = i == kRearRay ? -rayCastBackLentgh : kSensors[i].b;
+        // The rear ray's length is negative, and a cast of negative length casts nothing: the rear
+        // sensor never sees anything. Kept as cast, so a tuning that makes it positive works.
+        if (!Physics::Raycast(origin, direction, h, b * rayCastLentgh, layerMask)) continue;
+        const float d = h.distance;
+        switch (i) {
+        case 0:
+        case 3:
+            if (vehicleSpeed > 10) currentFwdSpeed -= 1;
+            front = 10 - d;
+            if (d < 0.5f) HonkAndWait(2, 5);
+            break;
+        case 1:
+            if (d < 5) HonkAndWait(5, 10);
+            front = 5;
+            break;
+        case 2:
+        case 5:
+            if (vehicleSpeed > 10) currentFwdSpeed -= 1;
+            side = d - 10;
+            if (d < 0.5f) HonkAndWait(2.5f, 5);
+            break;
+        default:
+            if (vehicleSpeed > 0) AIBrake = true;
+            break;
+        }
+        CopyQueuedBrake(h);
+        hit = true;
+    }
+}
+
+void AIVehicle::HonkAndWait(float minWait, float maxWait) {
+    const float wait = Random::Range(minWait, maxWait);
+    if (waitingTime == 0 && !RearGear) {
+        waitingTime = wait;
+        if (AudioSource* source = horn.get()) source->Play();
+    }
+    RearGear = true;
+}
+
+// A car standing at a red light ahead, facing along or against this one: brake with it.
+void AIVehicle::CopyQueuedBrake(const RaycastHit& hit) {
+    if (!hit.collider) return;
+    Transform* root = hit.collider->transform()->root();
+    const AIVehicle* other = root->gameObject()->GetComponent<AIVehicle>();
+    if (!other || !other->trafficStop) return;
+    if (std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) > 0.5f)
+        AIBrake = other->AIBrake;
+}
+
+void AIVehicle::SteerTowardNextNode() {
+    if (!nextNode) return;
+    const Vector3 local = transform()->InverseTransformPoint(nextNode->position());
+    targetAngle = std::atan2(local.x + widthDistance, local.z) * 57.29578f;
+    targetAngle = Mathf::Clamp(targetAngle + raycastSteer, -65.0f, 65.0f);
+}
+
+void AIVehicle::AIControl() {
+    if (nextNode && currentNode != nextNode.get() &&
+        Vector3::Distance(raycastPoint->position(), nextNode->position()) < nextNodeDistance) {
+        currentNode = nextNode;
+        // A new node is a new junction to handle, however the car got there.
+        waysActive = false;
+    }
+    if (!currentNode) return;
+    if (auto* junction = currentNode->gameObject()->GetComponent<JunctionNode>()) {
+        if (waysActive) return;
+        nextNode = RandomWay(nextNode.get(), junction->waysNumber);
+        waysActive = true;
+        return;
+    }
+    nodeComponenet = NodeData(currentNode.get());
+    WaypointNode* node = nodeComponenet.get();
+    widthDistanceRefrash(node);
+    if (node &&
+        ((node->nodeState == WaypointNode::kNextPoint && myStatue == WaypointNode::kPreviousPoint) ||
+         (node->nodeState == WaypointNode::kPreviousPoint && myStatue == WaypointNode::kNextPoint)) &&
+        node->trafficMode != WaypointNode::kGo) {
+        trafficStop = true;
+        AIBrake = true;
+        currentFwdSpeed = -1;
+    }
+    if (node && wayMove == LaneDirection::Previous) {
+        lastNode = currentNode;
+        nextNode = node->previousNode;
+    } else if (node && wayMove == LaneDirection::Next) {
+        lastNode = currentNode;
+        nextNode = node->nextNode;
+    }
+    waysActive = false;
+}
+
+Transform* AIVehicle::RandomWay(Transform* node, int maxWays) {
+    const JunctionNode* junction =
+        currentNode ? currentNode->gameObject()->GetComponent<JunctionNode>() : nullptr;
+    Transform* chosen = node;
+    auto take = [&](int k) {
+        Transform* w = junction->way(k);
+        randomWays = k;
+        oneWay = junction->wayMode(k) == JunctionNode::kOneWayMode;
+        wayMove = WayNumber(w->gameObject()->name) >= 2 ? LaneDirection::Previous : LaneDirection::Next;
+        chosen = w;
+        if (WaypointNode* data = NodeData(w)) myStatue = data->nodeState;
+        wayActive = true;
+    };
+    if (maxWays <= 1 || !junction) {
+        randomWays = 1;
+        wayActive = true;
+    } else {
+        // Ways past the fourth do not exist: draw among the four.
+        const int ways = std::min(maxWays, JunctionNode::kMaxWays);
+        auto usable = [&](int k) { return junction->way(k) && junction->way(k) != lastNode.get(); };
+        for (int draw = 0; draw < kMaxDraws && !wayActive; ++draw) {
+            const int k = Random::Range(1, ways + 1);
+            if (usable(k)) take(k);
+        }
+        // Unlucky draws, or no way but the one back: the first way that leads on, else the way back.
+        for (int k = 1; k <= ways && !wayActive; ++k)
+            if (usable(k)) take(k);
+        for (int k = 1; k <= ways && !wayActive; ++k)
+            if (junction->way(k)) take(k);
+    }
+    maxWidthDistance -= 0.1f;
+    wayActive = false;
+    if (lastNode) widthDistanceRefrash(NodeData(lastNode.get()));
+    return chosen;
+}
+
+void AIVehicle::widthDistanceRefrash(WaypointNode* node) {
+    if (!node) return;
+    const float w = node->laneWidth;
+    if (oneWay) {
+        if (maxWidthDistance == w) return;
+        maxWidthDistance = w;
+        widthDistance = Random::Range(-w, w);
+        return;
+    }
+    minWidthDistance = 3;
+    if (maxWidthDistance == w) return;
+    maxWidthDistance = Mathf::Clamp(w, 3.0f, 20.0f);
+    widthDistance = Random::Range(3.0f, maxWidthDistance);
+}
+
+// ---- damage ----
+
+void AIVehicle::OnTriggerEnter(Collider& other) {
+    const GameObject* hitter = other.gameObject();
+    if (hitter->CompareTag("Foot"))
+        MeleeHit(vehicleHealth, kKickPush);
+    else if (hitter->CompareTag("Punch") || hitter->CompareTag("Sword"))
+        MeleeHit(vehicleHealth1, kPunchPush);
+}
+
+void AIVehicle::MeleeHit(int& counter, float pushFactor) {
+    // A wreck is done with: later blows before it is removed change nothing.
+    if (wrecked_) return;
+    counter += 1;
+    if (counter > 3) MeleeWreck();
+    if (GameObject* hero = GameObject::FindWithTag("Player"))
+        if (auto* body = GetComponent<Rigidbody>())
+            body->AddForce(hero->transform()->forward() * Time::deltaTime() * pushFactor);
+    AddScore(10);
+    if (CompareTag("PoliceCar")) {
+        AddScore(10);
+        RaiseWanted();
+    }
+}
+
+void AIVehicle::WreckParts() {
+    wrecked_ = true;
+    Transform* model = FindChild(transform(), modelName);
+    for (const std::string& part : wreckedParts)
+        if (Transform* t = FindChild(model, part)) t->gameObject()->SetActive(false);
+    AddScore(10);
+    if (auto* body = GetComponent<Rigidbody>()) body->SetConstraints(RigidbodyConstraints::FreezeAll);
+}
+
+void AIVehicle::MeleeWreck() {
+    WreckParts();
+    StartCoroutine(blackmaterila());
+    if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
+    if (Firpart) {
+        GameObject* flames =
+            Instantiate(Firpart, transform()->position(), transform()->rotation(), transform());
+        fire = flames;
+        Object::Destroy(flames, fireTime);
+    }
+    Object::Destroy(gameObject(), removeTime);
+}
+
+void AIVehicle::ShotWreck(const RaycastHit& hit, int& counter, bool police) {
+    if (wrecked_) return;
+    counter += 1;
+    if (counter <= 6) return;
+    WreckParts();
+    if (police) {
+        if (Transform* body = FindChild(transform(), bodyName))
+            if (auto* r = body->gameObject()->GetComponent<MeshRenderer>())
+                r->material().color = Color::black();
+    } else {
+        StartCoroutine(blackmaterila());
+    }
+    if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
+    if (police) RaiseWanted();
+    if (firepart) {
+        GameObject* flames =
+            Instantiate(firepart, hit.point, Quaternion::Euler(hit.normal.x, hit.normal.y, hit.normal.z));
+        Object::Destroy(flames, fireTime);
+    }
+    Object::Destroy(gameObject(), removeTime);
+}
+
+void AIVehicle::PoliceVehicleDestroy(const RaycastHit& hit) {
+    ShotWreck(hit, count, true);
+}
+
+void AIVehicle::VehicleDestroy1(const RaycastHit& hit) {
+    ShotWreck(hit, count1, false);
+}
+
+Coroutine AIVehicle::blackmaterila() {
+    co_await WaitForSeconds(0.8f);
+    for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+        r->material().color = Color::black();
+}
+
+void AIVehicle::AddScore(int points) const {
+    if (ScoreManager* score = ScoreManager::_instance.get()) score->ScorAddUpdate(points);
+}
+
+void AIVehicle::RaiseWanted() const {
+    if (UIManager* director = UIManager::_instance.get()) director->LevelUpdate();
+}
+
+void AIVehicle::DriveState(const VehicleController& car) {
+    vehicleSpeed = car.vehicleSpeed;
+    automaticGear = car.automaticGear;
+    neutralGear = car.neutralGear;
+    currentGear = car.currentGear;
+    motorRPM = car.motorRPM;
+    powerShift = car.powerShift;
+}
+
+void AIVehicle::DrawSensors() const {
+    if (!raycastPoint) return;
+    for (int i = 0; i < kRays; ++i) {
+        Vector3 origin, direction;
+        SensorRay(i, origin, direction);
+        PhysicsDebugDraw::Line(origin, origin + direction, Vector3(1, 0.8f, 0.1f));
+    }
+}
+
+void AIVehicle::Inspect(Inspector& in) {
+    in.Field("vehicleStatus", static_cast<int>(vehicleStatus));
+    in.Field("AIActive", AIActive);
+    in.Field("AIAccel", AIAccel);
+    in.Field("AISteer", AISteer);
+    in.Field("AIBrake", AIBrake);
+    in.Field("trafficStop", trafficStop);
+    in.Field("vehicleSpeed", vehicleSpeed);
+    in.FieldRef("currentNode", currentNode.get());
+    in.FieldRef("nextNode", nextNode.get());
+    in.FieldRef("lastNode", lastNode.get());
+    in.Field("wayMove", static_cast<int>(wayMove));
+    in.Field("myStatue", myStatue);
+    in.Field("oneWay", oneWay);
+    in.Field("widthDistance", widthDistance);
+    in.Field("RearGear", RearGear);
+    in.Field("waitingTime", waitingTime);
+    in.Field("stopTimer", stopTimer);
+    in.Field("targetAngle", targetAngle);
+    in.Field("vehicleHealth", vehicleHealth);
+    in.Field("vehicleHealth1", vehicleHealth1);
+    in.Field("count", count);
+    in.Field("count1", count1);
+    in.Field("currentGear", currentGear);
+    in.Field("motorRPM", motorRPM);
+}

@@ -1,0 +1,139 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/vehicle/LaneDirection.h"
+#include "platform/vehicle/VehicleDriver.h"
+#include "platform/vehicle/VehicleStatus.h"
+
+class AudioSource;
+class Collider;
+class GameObject;
+class Transform;
+class VehicleController;
+class WaypointNode;
+
+// The driver of a traffic or police car. Once per frame it reads six sensor rays, follows the road
+// graph, picks a way at junctions, stops at red lights and behind queued cars, brakes near the
+// hero and backs away from what it ran into; its three outputs drive the car's controller. It also
+// takes the hero's kicks, punches, cuts and shots and wrecks the car after enough of them.
+class AIVehicle : public Behaviour, public VehicleDriver {
+public:
+    static constexpr int kRays = 6;
+
+    PrefabRef firepart;
+    VehicleStatus vehicleStatus = VehicleStatus::Player;
+
+private:
+    int count = 0;
+    int count1 = 0;
+    int vehicleHealth = 0;
+    int vehicleHealth1 = 0;
+
+public:
+    PrefabRef Firpart;
+
+private:
+    Ref<GameObject> fire;
+
+public:
+    float forwardSpeed = 1;
+    float steerSpeed = 1;
+    float nextNodeDistance = 10;
+    float rayCastLentgh = 1;
+    float rayCastBackLentgh = 1;
+    float rayCastAngle = 1;
+    bool drawGozmos = true;
+    Ref<Transform> raycastPoint;
+    int layerMask = 0;
+    bool trafficStop = false;
+    bool AIActive = true;
+    Ref<Transform> currentNode;
+    Ref<Transform> lastNode;
+    Ref<Transform> nextNode;
+    LaneDirection wayMove = LaneDirection::Centre;
+    std::string myStatue;
+    float AIAccel = 0;
+    float AISteer = 0;
+    bool AIBrake = false;
+    bool oneWay = false;
+    float widthDistance = 0;
+    float minWidthDistance = 0;
+    float maxWidthDistance = 0;
+    float vehicleSpeed = 0;
+    Ref<AudioSource> horn;
+    bool automaticGear = false;
+    bool neutralGear = false;
+    int currentGear = 0;
+    float motorRPM = 0;
+    float powerShift = 0;
+
+    // Parts of the car model the wrecks switch off (under the child named `modelName`) and the child
+    // whose renderer a shot wreck blackens at once.
+    std::string modelName = "Model";
+    std::array<std::string, 2> wreckedParts{"Lights", "Glass"};
+    std::string bodyName = "Body";
+    // Seconds until a wreck's fire goes out and until the wreck is removed.
+    float fireTime = 3;
+    float removeTime = 3.5f;
+
+    void Awake() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void Inspect(Inspector& in) override;
+
+    void DummyUpdate();
+    void AIControl();
+    Transform* RandomWay(Transform* node, int maxWays);
+    void widthDistanceRefrash(WaypointNode* node);
+    void PoliceVehicleDestroy(const RaycastHit& hit);
+    void VehicleDestroy1(const RaycastHit& hit);
+    Coroutine blackmaterila();
+
+    // VehicleDriver.
+    float DriveAccel() const override { return AIAccel; }
+    float DriveSteer() const override { return AISteer; }
+    bool DriveBrake() const override { return AIBrake; }
+    void DriveState(const VehicleController& car) override;
+    void StatusChanged(VehicleStatus status) override { vehicleStatus = status; }
+
+    bool wrecked() const { return wrecked_; }
+    bool rearGear() const { return RearGear; }
+    float stopTime() const { return stopTimer; }
+    float waitTime() const { return waitingTime; }
+    // Where sensor i starts and the way it points (not normalised: its length is the cast's).
+    void SensorRay(int i, Vector3& origin, Vector3& direction) const;
+
+private:
+    void ReadSensors(float& front, float& side, bool& hit);
+    void HonkAndWait(float minWait, float maxWait);
+    void CopyQueuedBrake(const RaycastHit& hit);
+    void SteerTowardNextNode();
+    void MeleeHit(int& counter, float pushFactor);
+    void WreckParts();
+    void MeleeWreck();
+    void ShotWreck(const RaycastHit& hit, int& counter, bool police);
+    void AddScore(int points) const;
+    void RaiseWanted() const;
+    void DrawSensors() const;
+
+    float waitingTime = 0;
+    float raycastSteer = 0;
+    float currentFwdSpeed = 0;
+    float stopTimer = 0;
+    float targetAngle = 0;
+    int randomWays = 0;
+    bool wayActive = false;
+    bool waysActive = false;
+    bool RearGear = false;
+    Ref<Transform> player;
+    Ref<Transform> PlayerPoint;
+    Ref<WaypointNode> nodeComponenet;
+    float hittingTimer = 0;
+    bool wrecked_ = false;
+};
