@@ -10,6 +10,7 @@
 #include "content/level1/HeroRig.h"
 #include "content/level1/Level1Missions.h"
 #include "content/level1/Level1Streets.h"
+#include "content/level1/Level1Traffic.h"
 #include "hero/FallRescue.h"
 #include "hero/HeroCtrl.h"
 #include "missions/ProgressKeys.h"
@@ -102,6 +103,7 @@ void Level1Scene::Build(Scene&) {
     hero->UI = HeroHud::Build(*hero);
     Level1Missions::Build(hero);
     Level1Streets::BuildMiniMap(*hero, hero->UI.get());
+    Level1Traffic::Build(*hero, hero->thirdpersonCamera->GetComponent<FollowCamera>(), hero->UI.get());
 }
 
 // The camera starts looking at the current mission's marker, so its beacon is in view from the

@@ -260,6 +260,9 @@ void VehicleController::UpdateEngineSound() {
     const float near = Mathf::Clamp01(1 - distance / std::max(hearingDistance, 1.0f));
     const float revs =
         vehicleStatus == VehicleStatus::EmptyOff ? 0 : 0.35f + 0.65f * motorRPM / std::max(maxRPM, 1.0f);
+    // Only cars within hearing hold a mixer channel.
+    const bool audible = near * revs > 0;
+    if (audible != sound->isPlaying()) audible ? sound->Play() : sound->Stop();
     sound->SetVolume(engineVolume * revs * near);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+class FollowCamera;
+class GameObject;
+class HeroCtrl;
+class Transform;
+
+// The traffic of "Level1": the road graph with its junctions and traffic lights made from the city's
+// layout tables, the AI manager, the spawner keeping cars round the hero, and the car door that lets
+// him drive one.
+class Level1Traffic {
+public:
+    static constexpr int kCarBudget = 40;
+
+    struct Built {
+        GameObject* roads = nullptr;
+        GameObject* traffic = nullptr;
+        GameObject* door = nullptr;
+    };
+    // `hud` is the canvas the enter button goes on (may be null).
+    static Built Build(HeroCtrl& hero, FollowCamera* camera, GameObject* hud);
+    // The road graph alone: roads with their nodes, junctions, lights. Named "Roads".
+    static GameObject* BuildRoads();
+};
