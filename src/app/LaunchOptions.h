@@ -26,4 +26,6 @@ struct LaunchOptions {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    // --fullscreen, --width or --height was given: they win over the player's stored choice.
+    bool windowGiven = false;
 };

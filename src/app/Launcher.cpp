@@ -123,9 +123,9 @@ std::optional<LaunchOptions> ParseOptions(const std::vector<std::string>& args, 
     app.add_flag("--verbose", o.verbose,
                  "in a window, print the log on the terminal too (it always goes to webcity.log)");
     app.add_option("--screenshot", o.screenshotPath, "PNG of the last frame of a windowed run");
-    app.add_flag("--fullscreen", o.fullscreen, "fullscreen window");
-    app.add_option("--width", o.width, "window width")->check(size);
-    app.add_option("--height", o.height, "window height")->check(size);
+    auto* fullscreenOpt = app.add_flag("--fullscreen", o.fullscreen, "fullscreen window");
+    auto* widthOpt = app.add_option("--width", o.width, "window width")->check(size);
+    auto* heightOpt = app.add_option("--height", o.height, "window height")->check(size);
 
     RequireValues(app, args);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -141,6 +141,7 @@ std::optional<LaunchOptions> ParseOptions(const std::vector<std::string>& args, 
     if (framesOpt->count()) o.frames = frames;
     if (secondsOpt->count()) o.seconds = seconds;
     if (seedOpt->count()) o.seed = seed;
+    o.windowGiven = fullscreenOpt->count() || widthOpt->count() || heightOpt->count();
     o.trace = ParseSelectors(trace);
     if (o.headless && !o.screenshotPath.empty())
         throw UsageError("--screenshot needs a window; it cannot be used with --headless");

@@ -9,6 +9,7 @@
 #include "app/LogFile.h"
 #include "app/TraceWriter.h"
 #include "app/WindowedRunner.h"
+#include "frontend/SettingsPage.h"
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
@@ -230,8 +231,9 @@ int RunSession::RunWindowed(const LaunchOptions& options, std::FILE* out, std::F
     window.frames = options.frames.value_or(0);
     window.seconds = options.seconds.value_or(0);
     // The session loads the scene itself, after the level index is stored.
-    window.begin = [&session] {
+    window.begin = [&session, &options] {
         session.Prepare();
+        SettingsPage::ApplyStored(!options.windowGiven);
         session.Begin();
     };
     window.afterFrame = [&session] { session.AfterFrame(); };

@@ -2,6 +2,7 @@
 
 #include "content/UiParts.h"
 #include "content/level1/CityDistrict.h"
+#include "frontend/DisplaySettings.h"
 #include "frontend/Volumes.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
@@ -37,6 +38,8 @@ GameObject* FrontEndUi::Stage(const Vector3& position, const Vector3& target) {
     RenderSettings::fog = true;
     RenderSettings::fogDensity = 0.008f;
     RenderSettings::fogColor = camera->backgroundColor;
+    // The gameplay scene paces its own frames; the menus follow the player's choice.
+    DisplaySettings::Stored().Apply(false);
     return cam;
 }
 

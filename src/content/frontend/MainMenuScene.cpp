@@ -1,5 +1,6 @@
 #include "content/frontend/MainMenuScene.h"
 
+#include <iterator>
 #include <string>
 
 #include "content/UiParts.h"
@@ -7,6 +8,7 @@
 #include "frontend/ControlsScreen.h"
 #include "frontend/MenuManager.h"
 #include "frontend/PanelFocus.h"
+#include "frontend/SettingsPage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
@@ -24,6 +26,12 @@ constexpr Vector2 kPanelButton{220, 54};
 std::function<void()> Call(MenuManager& menu, const char* operation, int arg = 0) {
     return [menu = Ref<MenuManager>(&menu), operation, arg] {
         if (menu) menu->gameObject()->SendEvent(operation, arg);
+    };
+}
+
+std::function<void()> Send(GameObject* target, const char* handler) {
+    return [target = Ref<GameObject>(target), handler] {
+        if (target) target->SendEvent(handler);
     };
 }
 
@@ -127,8 +135,34 @@ GameObject* MainMenuScene::BuildMissionsPanel(GameObject* canvas, MenuManager& m
     return panel;
 }
 
+// Two columns of choices under the volumes; each button steps its choice and shows it as its caption.
+void MainMenuScene::BuildDisplayRows(GameObject* box, SettingsPage& page) {
+    GameObject* panel = PanelOf(box);
+    struct Row {
+        const char* name;
+        const char* handler;
+        Ref<Text> SettingsPage::*label;
+    };
+    const Row rows[] = {{"WindowMode", "ToggleFullscreen", &SettingsPage::WindowLabel},
+                        {"Resolution", "NextResolution", &SettingsPage::ResolutionLabel},
+                        {"VSync", "ToggleVSync", &SettingsPage::VSyncLabel},
+                        {"FrameCap", "NextFrameCap", &SettingsPage::FrameCapLabel},
+                        {"CameraMode", "ToggleCamera", &SettingsPage::CameraLabel},
+                        {"SprintMode", "ToggleSprintHold", &SettingsPage::SprintLabel},
+                        {"InvertY", "ToggleInvertY", &SettingsPage::InvertLabel}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const float x = i < 4 ? -230 : 230, y = -230 - static_cast<float>(i % 4) * 62;
+        Button* b = FrontEndUi::ClickButton(rows[i].name, box, "", {0.5f, 1}, {x, y}, {380, 50},
+                                            Send(panel, rows[i].handler));
+        page.*(rows[i].label) = b->GetComponentInChildren<Text>(true);
+    }
+    FrontEndUi::TextAt("SensitivityLabel", box, "Look speed", 20, {0.5f, 1}, {110, -416}, {140, 40});
+    page.SensitivitySlider =
+        FrontEndUi::SliderBar("SensitivitySlider", box, {0.5f, 1}, {300, -416}, {220, 24});
+}
+
 GameObject* MainMenuScene::BuildSettingsPanel(GameObject* canvas, MenuManager& menu) {
-    GameObject* box = FrontEndUi::ModalPanel("SettingsPanel", canvas, "Settings", {1000, 600});
+    GameObject* box = FrontEndUi::ModalPanel("SettingsPanel", canvas, "Settings", {1000, 680});
     GameObject* panel = PanelOf(box);
     // Each slider is labelled by what it changes: "BGSound" plays the music.
     FrontEndUi::TextAt("MusicLabel", box, "Music", 22, {0.5f, 1}, {-360, -110}, {200, 40});
@@ -143,16 +177,23 @@ GameObject* MainMenuScene::BuildSettingsPanel(GameObject* canvas, MenuManager& m
                                 ->Find("Label")
                                 ->GetComponent<Text>();
 
-    FrontEndUi::ClickButton("SettingsOk", box, "OK", {0.5f, 0}, {-130, 50}, kPanelButton,
-                            [ok = Call(menu, "soundyes"), hide = Show(panel, false)] {
-                                ok();
-                                hide();
-                            });
-    FrontEndUi::ClickButton("SettingsCancel", box, "Cancel", {0.5f, 0}, {130, 50}, kPanelButton,
-                            [cancel = Call(menu, "soundNO"), hide = Show(panel, false)] {
-                                cancel();
-                                hide();
-                            });
+    auto* page = panel->AddComponent<SettingsPage>();
+    BuildDisplayRows(box, *page);
+
+    FrontEndUi::ClickButton(
+        "SettingsOk", box, "OK", {0.5f, 0}, {-130, 50}, kPanelButton,
+        [ok = Call(menu, "soundyes"), confirm = Send(panel, "Confirm"), hide = Show(panel, false)] {
+            ok();
+            confirm();
+            hide();
+        });
+    FrontEndUi::ClickButton(
+        "SettingsCancel", box, "Cancel", {0.5f, 0}, {130, 50}, kPanelButton,
+        [cancel = Call(menu, "soundNO"), drop = Send(panel, "Cancel"), hide = Show(panel, false)] {
+            cancel();
+            drop();
+            hide();
+        });
     FrontEndUi::ClickButton("Controls", box, "Controls", {0.5f, 0}, {0, 130}, kPanelButton, [] {});
     Focus(panel, menu.soundeSlider.get());
     return panel;

@@ -1,4 +1,5 @@
 #pragma once
+#include "frontend/SettingsPage.h"
 
 class GameObject;
 class HeroCtrl;
@@ -13,7 +14,7 @@ public:
     static constexpr int kBuildIndex = 1;
     // Preferences key of the camera choice: 0 the follow camera, 1 the orbit camera. Unset, touch
     // play gets the orbit camera and everyone else the follow camera.
-    static constexpr const char* kCameraKey = "CameraMode";
+    static constexpr const char* kCameraKey = SettingsPage::kCameraKey;
 
     static void Register();
     static void Build(Scene& scene);

@@ -150,6 +150,12 @@ void Window::SetFullscreen(bool fullscreen) {
     ReadDrawableSize();
 }
 
+void Window::SetSize(int width, int height) {
+    if (!S().window) return;
+    SDL_SetWindowSize(S().window, width, height);
+    ReadDrawableSize();
+}
+
 void Window::SwapBuffers() {
     if (S().window) SDL_GL_SwapWindow(S().window);
 }

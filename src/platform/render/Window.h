@@ -37,6 +37,8 @@ public:
     // 0 off, 1 every vertical blank; a driver that refuses keeps its default.
     static void SetVSync(int count);
     static void SetFullscreen(bool fullscreen);
+    // The windowed size in screen pixels (kept for when fullscreen ends).
+    static void SetSize(int width, int height);
     static void SwapBuffers();
 
     // Reads pending events, keeps size and focus, turns a close into Application::Quit, and hands
