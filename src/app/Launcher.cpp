@@ -155,11 +155,16 @@ int Launcher::Main(int argc, char** argv) {
     return Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), stdout, stderr);
 }
 
+std::optional<LaunchOptions> Launcher::Parse(const std::vector<std::string>& args, std::FILE* out) {
+    auto options = ParseOptions(args, out);
+    if (options) options->scene = ChooseScene(options->scene);
+    return options;
+}
+
 int Launcher::Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     try {
-        auto options = ParseOptions(args, out);
+        auto options = Parse(args, out);
         if (!options) return 0;
-        options->scene = ChooseScene(options->scene);
         if (!options->headless) return RunSession::RunWindowed(*options, out, err);
         return RunSession::RunHeadless(*options, out, err);
     } catch (const std::runtime_error& e) {
