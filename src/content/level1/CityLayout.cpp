@@ -355,33 +355,39 @@ void CityLayout::AddRiver() {
     }
 }
 
-// A shelf of shallow water along one bank with a ramp up to the quay.
-void CityLayout::AddSlipway(float x, bool northBank, Water& river) {
-    const float shelf = 10, ramp = 6, width = 20;
-    const float rise = -kShallowBed;
-    const float bank = northBank ? kWaterNorth : kWaterSouth;
-    const float dir = northBank ? -1.0f : 1.0f;
-    const float rampMid = bank + dir * ramp * 0.5f;
-    const float shelfMid = bank + dir * (ramp + shelf * 0.5f);
-    const std::string name = std::string("Slipway") + (northBank ? "North" : "South");
-    Area shallows{name, Vector3(x, kShallowBed, shelfMid), Vector3(width, 0, shelf)};
-    river.shallows.push_back(shallows);
-    pieces.push_back(Box(name + "Shelf", Kind::RiverBed,
-                         Vector3(x, (kShallowBed + kDeepBed) * 0.5f, shelfMid),
-                         Vector3(width, kShallowBed - kDeepBed, shelf), kStone));
-    const float slope = std::sqrt(ramp * ramp + rise * rise);
-    const float pitch = std::atan2(rise, ramp) * Mathf::Rad2Deg * (northBank ? -1.0f : 1.0f);
+// A slab whose top runs straight from (z0, y0) to (z1, y1), as wide as `width` across x.
+Piece CityLayout::Slope(const std::string& name, float x, float width, float z0, float y0, float z1,
+                        float y1) {
+    const float run = z1 - z0, rise = y1 - y0;
+    const float pitch = -std::atan2(rise, run) * Mathf::Rad2Deg;
     const float thickness = 0.4f;
-    const Vector3 topCenter(x, kShallowBed * 0.5f, rampMid);
     const Vector3 normal = Quaternion::Euler(pitch, 0, 0) * Vector3::up();
-    Piece slope_ = Box(name + "Ramp", Kind::Ramp, topCenter - normal * (thickness * 0.5f),
-                       Vector3(width, thickness, slope), kStone);
-    slope_.pitch = pitch;
-    pieces.push_back(slope_);
-    // The ramp's underside stands on the shelf's level down to the deep bed.
-    pieces.push_back(Box(name + "Footing", Kind::RiverBed,
-                         Vector3(x, (kShallowBed + kDeepBed) * 0.5f, rampMid),
-                         Vector3(width, kShallowBed - kDeepBed, ramp), kStone));
+    const Vector3 topCenter(x, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f);
+    Piece slab = Box(name, Kind::Ramp, topCenter - normal * (thickness * 0.5f),
+                     Vector3(width, thickness, std::sqrt(run * run + rise * rise)), kStone);
+    slab.pitch = pitch;
+    return slab;
+}
+
+// A way out of the river on one bank: an underwater slope up from the deep bed to a shelf of
+// shallow water, and a ramp from the shelf up to the quay. A swimmer who dives into the slope slides
+// up it instead of stopping at a wall.
+void CityLayout::AddSlipway(float x, bool northBank, Water& river) {
+    const float ramp = 6, shelf = 6, slope = 10, width = 20;
+    const float bank = northBank ? kWaterNorth : kWaterSouth;
+    // From the bank out into the river.
+    const float out = northBank ? -1.0f : 1.0f;
+    const float shelfNear = bank + out * ramp, shelfFar = shelfNear + out * shelf;
+    const float slopeFoot = shelfFar + out * slope;
+    const std::string name = std::string("Slipway") + (northBank ? "North" : "South");
+    river.shallows.push_back(
+        Area{name, Vector3(x, kShallowBed, (shelfNear + shelfFar) * 0.5f), Vector3(width, 0, shelf)});
+    pieces.push_back(Slope(name + "Ramp", x, width, bank, 0, shelfNear, kShallowBed));
+    // The ramp and the shelf stand on solid stone down to the deep bed.
+    pieces.push_back(Box(name + "Shelf", Kind::RiverBed,
+                         Vector3(x, (kShallowBed + kDeepBed) * 0.5f, (bank + shelfFar) * 0.5f),
+                         Vector3(width, kShallowBed - kDeepBed, ramp + shelf), kStone));
+    pieces.push_back(Slope(name + "Slope", x, width, shelfFar, kShallowBed, slopeFoot, kDeepBed));
 }
 
 void CityLayout::AddBarrier() {
