@@ -18,7 +18,9 @@ DisplaySettings DisplaySettings::Stored() {
     DisplaySettings s;
     s.fullscreen = PlayerPrefs::GetInt(kFullscreenKey) == 1;
     const int w = PlayerPrefs::GetInt(kWidthKey), h = PlayerPrefs::GetInt(kHeightKey);
-    if (w > 0 && h > 0) s.size = {w, h};
+    // A damaged store must not open a window no screen can hold.
+    if (w >= kMinSize.width && w <= kMaxSize.width && h >= kMinSize.height && h <= kMaxSize.height)
+        s.size = {w, h};
     s.vsync = PlayerPrefs::GetInt(kVSyncOffKey) != 1;
     s.frameCap = std::max(0, PlayerPrefs::GetInt(kFrameCapKey));
     return s;

@@ -23,6 +23,9 @@ public:
     static constexpr std::array<Resolution, 5> kResolutions = {
         {{1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}}};
     static constexpr std::array<int, 5> kFrameCaps = {0, 30, 60, 120, 144};
+    // Stored sizes outside these read as the first of the list.
+    static constexpr Resolution kMinSize{320, 240};
+    static constexpr Resolution kMaxSize{7680, 4320};
 
     bool fullscreen = false;
     Resolution size = kResolutions[0];

@@ -5,10 +5,12 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/RunOutcome.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 
 void YouwonAd::OnEnable() {
-    PlayerPrefs::SetInt(ProgressKeys::Levels,
-                        Mathf::AddSaturated(PlayerPrefs::GetInt(ProgressKeys::Levels), 1));
+    const int next = Mathf::AddSaturated(PlayerPrefs::GetInt(ProgressKeys::Levels), 1);
+    PlayerPrefs::SetInt(ProgressKeys::Levels, next);
+    if (Title) Title->text = next >= kMissions ? kCampaignWon : kMissionWon;
     AdService::ShowInterstitial();
     RunOutcome::Report("won");
 }

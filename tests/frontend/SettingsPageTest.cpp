@@ -132,7 +132,7 @@ TEST_F(SettingsPageTest, TheCameraChoiceIsTheCameraOfTheCity) {
     }
 }
 
-TEST_F(SettingsPageTest, ListsWrapAndAStoredSizeOutsideTheListStepsToTheFirst) {
+TEST_F(SettingsPageTest, ListsWrapAndStoredSizesAreCheckedOnReading) {
     DisplaySettings s;
     for (size_t i = 0; i < DisplaySettings::kResolutions.size(); ++i)
         s.NextResolution();
@@ -146,4 +146,11 @@ TEST_F(SettingsPageTest, ListsWrapAndAStoredSizeOutsideTheListStepsToTheFirst) {
     EXPECT_EQ(odd.size, (DisplaySettings::Resolution{1000, 700}));
     odd.NextResolution();
     EXPECT_EQ(odd.size, DisplaySettings::kResolutions[0]);
+    for (const DisplaySettings::Resolution damaged :
+         {DisplaySettings::Resolution{100000, 700}, DisplaySettings::Resolution{1280, -5},
+          DisplaySettings::Resolution{0, 0}}) {
+        PlayerPrefs::SetInt(DisplaySettings::kWidthKey, damaged.width);
+        PlayerPrefs::SetInt(DisplaySettings::kHeightKey, damaged.height);
+        EXPECT_EQ(DisplaySettings::Stored().size, DisplaySettings::kResolutions[0]);
+    }
 }
