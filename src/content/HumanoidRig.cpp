@@ -52,6 +52,9 @@ HumanoidRigParts HumanoidRig::Build(const HumanoidRigSettings& s) {
     parts.figure->material = s.material;
     parts.figure->limbRadius = s.limbRadius;
     parts.figure->headRadius = s.headRadius;
+    parts.figure->skinned = true;
+    parts.figure->look = s.look;
+    parts.figure->girth = s.girth;
 
     if (s.hitTrigger) {
         GameObject* volume = GameObject::Create("HitTrigger", root);

@@ -6,6 +6,7 @@
 #include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/render/BodyLook.h"
 #include "platform/render/Material.h"
 
 class AnimatorController;
@@ -35,8 +36,12 @@ struct HumanoidRigSettings {
     std::shared_ptr<const AnimatorController> controller;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
-    // The figure drawn from the skeleton.
+    // The figure drawn from the skeleton: a skinned body dressed by `look`, whose Primary and
+    // Secondary regions wear the material's colour and pattern colour, `girth` above 1 for a
+    // heavier build. Limb and head radii serve skeletons drawn without a body.
     Material material;
+    BodyLook look = BodyLook::Clothes();
+    float girth = 1;
     float limbRadius = 0.07f;
     float headRadius = 0.12f;
 

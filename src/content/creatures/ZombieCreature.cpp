@@ -44,6 +44,10 @@ ZombieCreature::Built ZombieCreature::Build(const Vector3& position, float yaw) 
     settings.material = Skins()[0];
     settings.limbRadius = 0.1f;
     settings.headRadius = 0.14f;
+    // A hulk: heavier than his bones and one colour all over, his skin the material's.
+    settings.girth = 1.35f;
+    for (BodyLook::Dress& d : settings.look.regions)
+        d = {BodyLook::Paint::Primary, Color::white(), false};
     Built built{HumanoidRig::Build(settings), nullptr};
 
     built.animation = built.rig.root->AddComponent<Animation>();

@@ -63,8 +63,10 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     settings.ragdollMass = kRagdollMass;
     settings.controller = BaseController();
     settings.updateMode = AnimatorUpdateMode::AnimatePhysics;
-    settings.material = Material(Color{0.80f, 0.10f, 0.12f, 1}, TexturePattern::Checker,
-                                 Color{0.12f, 0.20f, 0.65f, 1}, Vector2(2, 2));
+    // The suit: red with web lines over the blue of the arms' and legs' sides.
+    settings.material = Material(Color{0.78f, 0.08f, 0.10f, 1}, TexturePattern::Checker,
+                                 Color{0.10f, 0.18f, 0.62f, 1}, Vector2(2, 2));
+    settings.look = BodyLook::Suit();
     settings.limbRadius = 0.07f;
     GameObject* hero = HumanoidRig::Build(settings).root;
 

@@ -41,33 +41,84 @@ const char* HumanoidSkeleton::BoneObjectName(HumanBodyBones bone) {
     return bone == B::LastBone ? "" : kObjectNames[Index(bone)];
 }
 
+HumanBodyBones HumanoidSkeleton::ParentOf(HumanBodyBones b) {
+    switch (b) {
+    case B::Hips:
+        return B::LastBone;
+    case B::Spine:
+    case B::LeftUpperLeg:
+    case B::RightUpperLeg:
+        return B::Hips;
+    case B::Neck:
+    case B::LeftUpperArm:
+    case B::RightUpperArm:
+        return B::Chest;
+    default:
+        // Every other bone hangs on the one listed before it.
+        return static_cast<B>(static_cast<int>(b) - 1);
+    }
+}
+
+Vector3 HumanoidSkeleton::RestOffset(HumanBodyBones b, const HumanoidProportions& p) {
+    // x right: the left limbs sit at negative x.
+    switch (b) {
+    case B::Hips:
+        return {0, p.hipsHeight(), 0};
+    case B::Spine:
+        return {0, p.pelvis, 0};
+    case B::Chest:
+        return {0, p.spine, 0};
+    case B::Neck:
+        return {0, p.chest, 0};
+    case B::Head:
+        return {0, p.neck, 0};
+    case B::LeftUpperArm:
+        return {-p.shoulderWidth, p.chest, 0};
+    case B::RightUpperArm:
+        return {p.shoulderWidth, p.chest, 0};
+    case B::LeftLowerArm:
+    case B::RightLowerArm:
+        return {0, -p.upperArm, 0};
+    case B::LeftHand:
+    case B::RightHand:
+        return {0, -p.lowerArm, 0};
+    case B::LeftUpperLeg:
+        return {-p.hipWidth, 0, 0};
+    case B::RightUpperLeg:
+        return {p.hipWidth, 0, 0};
+    case B::LeftLowerLeg:
+    case B::RightLowerLeg:
+        return {0, -p.upperLeg, 0};
+    case B::LeftFoot:
+    case B::RightFoot:
+        return {0, -p.lowerLeg, 0};
+    default:
+        return {};
+    }
+}
+
+std::array<Vector3, kHumanBoneCount> HumanoidSkeleton::RestLayout(const HumanoidProportions& p) {
+    std::array<Vector3, kHumanBoneCount> out{};
+    // Parents come before their children in the enum.
+    for (int i = 0; i < kHumanBoneCount; ++i) {
+        const B b = static_cast<B>(i);
+        const B parent = ParentOf(b);
+        out[Index(b)] = (parent == B::LastBone ? Vector3::zero() : out[Index(parent)]) + RestOffset(b, p);
+    }
+    return out;
+}
+
 HumanoidSkeleton* HumanoidSkeleton::Build(GameObject* character, const HumanoidProportions& p) {
     auto* skeleton = character->AddComponent<HumanoidSkeleton>();
     skeleton->proportions_ = p;
-    auto make = [&](B b, B parent, const Vector3& local) {
+    for (int i = 0; i < kHumanBoneCount; ++i) {
+        const B b = static_cast<B>(i);
+        const B parent = ParentOf(b);
         Transform* parentT = parent == B::LastBone ? character->transform() : skeleton->bone(parent);
         GameObject* g = GameObject::Create(kObjectNames[Index(b)], parentT->gameObject());
-        g->transform()->SetLocalPosition(local);
+        g->transform()->SetLocalPosition(RestOffset(b, p));
         skeleton->Register(b, g->transform());
-    };
-    make(B::Hips, B::LastBone, {0, p.hipsHeight(), 0});
-    make(B::Spine, B::Hips, {0, p.pelvis, 0});
-    make(B::Chest, B::Spine, {0, p.spine, 0});
-    make(B::Neck, B::Chest, {0, p.chest, 0});
-    make(B::Head, B::Neck, {0, p.neck, 0});
-    // x right: the left limbs sit at negative x.
-    make(B::LeftUpperArm, B::Chest, {-p.shoulderWidth, p.chest, 0});
-    make(B::LeftLowerArm, B::LeftUpperArm, {0, -p.upperArm, 0});
-    make(B::LeftHand, B::LeftLowerArm, {0, -p.lowerArm, 0});
-    make(B::RightUpperArm, B::Chest, {p.shoulderWidth, p.chest, 0});
-    make(B::RightLowerArm, B::RightUpperArm, {0, -p.upperArm, 0});
-    make(B::RightHand, B::RightLowerArm, {0, -p.lowerArm, 0});
-    make(B::LeftUpperLeg, B::Hips, {-p.hipWidth, 0, 0});
-    make(B::LeftLowerLeg, B::LeftUpperLeg, {0, -p.upperLeg, 0});
-    make(B::LeftFoot, B::LeftLowerLeg, {0, -p.lowerLeg, 0});
-    make(B::RightUpperLeg, B::Hips, {p.hipWidth, 0, 0});
-    make(B::RightLowerLeg, B::RightUpperLeg, {0, -p.upperLeg, 0});
-    make(B::RightFoot, B::RightLowerLeg, {0, -p.lowerLeg, 0});
+    }
     return skeleton;
 }
 

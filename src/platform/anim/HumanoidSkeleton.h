@@ -51,6 +51,12 @@ public:
     bool BindByName();
 
     static const char* BoneObjectName(HumanBodyBones bone);
+    // The layout Build makes: each bone's parent (LastBone for the hips, which hang on the
+    // character), its rest offset from that parent, and every bone's rest position relative to the
+    // character. Rest rotations are the identity.
+    static HumanBodyBones ParentOf(HumanBodyBones bone);
+    static Vector3 RestOffset(HumanBodyBones bone, const HumanoidProportions& proportions);
+    static std::array<Vector3, kHumanBoneCount> RestLayout(const HumanoidProportions& proportions);
     Transform* bone(HumanBodyBones b) const { return bones_[static_cast<size_t>(b)]; }
     Transform* hips() const { return bone(HumanBodyBones::Hips); }
     const HumanoidProportions& proportions() const { return proportions_; }

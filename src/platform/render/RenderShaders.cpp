@@ -1,5 +1,7 @@
 #include "platform/render/RenderShaders.h"
 
+#include <string>
+
 // Instance attributes (model matrix, colours, pattern) follow the mesh's position, normal and
 // texture coordinates at locations 3..9.
 const char* const RenderShaders::litVertex = R"(
@@ -78,7 +80,16 @@ vec3 Surface() {
         vec2 f = fract(vUv);
         return (f.x > 0.2 && f.x < 0.8 && f.y > 0.25 && f.y < 0.8) ? b : a;
     }
-    return fract(vUv.y) < 0.5 ? a : b;
+    if (kind < 4.5) return fract(vUv.y) < 0.5 ? a : b;
+    // Web lines: a grid round and along the limb, a line's width kept to a pixel or so at any
+    // distance so it neither shimmers nor vanishes.
+    vec2 grid = vUv * vec2(12.0, 14.0);
+    vec2 toLine = abs(fract(grid + 0.5) - 0.5);
+    vec2 width = fwidth(grid);
+    vec2 on = 1.0 - smoothstep(vec2(0.03), vec2(0.03) + width * 1.5, toLine);
+    // Far away the lines blend into the suit's colour instead of flickering.
+    float fade = clamp(1.0 - max(width.x, width.y) * 2.0, 0.0, 1.0);
+    return mix(a, b, max(on.x, on.y) * fade * 0.85);
 }
 
 float Lit(float slope) {
@@ -152,3 +163,66 @@ void main() {
     fragColor = vColor;
 }
 )";
+
+// Each body's palette row: three texels per bone (rows of its skinning matrix), then a texel per
+// clothing region (alpha 1: web lines), then the lines' colour with the smoothness in alpha.
+namespace {
+const std::string kBodySkinning = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec2 aBones;
+layout(location = 4) in float aWeight;
+layout(location = 5) in float aRegion;
+uniform sampler2D uPalette;
+uniform int uFirstRow;
+const int kBoneTexels = 51;
+mat4 BoneMatrix(int row, float bone) {
+    int b = int(bone + 0.5) * 3;
+    vec4 r0 = texelFetch(uPalette, ivec2(b, row), 0);
+    vec4 r1 = texelFetch(uPalette, ivec2(b + 1, row), 0);
+    vec4 r2 = texelFetch(uPalette, ivec2(b + 2, row), 0);
+    return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
+}
+mat4 Skin(int row) {
+    return BoneMatrix(row, aBones.x) * aWeight + BoneMatrix(row, aBones.y) * (1.0 - aWeight);
+}
+)";
+
+const std::string kBodyVertex = kBodySkinning + R"(
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vPatternColor;
+out vec4 vPattern;
+out vec4 vLight;
+void main() {
+    int row = uFirstRow + gl_InstanceID;
+    mat4 skin = Skin(row);
+    vec4 world = skin * vec4(aPosition, 1.0);
+    vNormal = mat3(skin) * aNormal;
+    vWorld = world.xyz;
+    vUv = aUv;
+    vec4 dress = texelFetch(uPalette, ivec2(kBoneTexels + int(aRegion + 0.5), row), 0);
+    vec4 lines = texelFetch(uPalette, ivec2(kBoneTexels + 9, row), 0);
+    vColor = vec4(dress.rgb, 1.0);
+    vPatternColor = vec4(lines.rgb, 1.0);
+    vPattern = vec4(dress.a > 0.5 ? 5.0 : 0.0, 1.0, 1.0, lines.a);
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const std::string kBodyDepthVertex = kBodySkinning + R"(
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * Skin(uFirstRow + gl_InstanceID) * vec4(aPosition, 1.0);
+}
+)";
+} // namespace
+
+const char* const RenderShaders::bodyVertex = kBodyVertex.c_str();
+const char* const RenderShaders::bodyDepthVertex = kBodyDepthVertex.c_str();

@@ -8,4 +8,7 @@ struct RenderShaders {
     static const char* const depthFragment;
     static const char* const lineVertex;
     static const char* const lineFragment;
+    // Skinned bodies: bone matrices and clothes from the palette texture, lit by litFragment.
+    static const char* const bodyVertex;
+    static const char* const bodyDepthVertex;
 };

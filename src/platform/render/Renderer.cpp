@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -10,6 +11,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/BodyMesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/Frustum.h"
@@ -27,17 +29,42 @@
 namespace {
 constexpr int kShadowMapSize = 2048;
 static_assert(sizeof(InstanceData) == 112, "instance attributes assume a packed layout");
+static_assert(SkeletonRenderer::kBoneTexels == 51 && BodyLook::kRegions == 9,
+              "the body shader reads the palette at these texels");
+constexpr int kPaletteUnit = 1;
 
 struct LitUniforms {
     int viewProj, lightViewProj, lightDir, lightColor, ambient, cameraPos, fogColor, fog, shadowMap,
         shadowStrength, shadowTexel;
 };
 
+// The bodies of one frame: grouped by mesh, each group drawn in one instanced call whose
+// instances read consecutive rows of the palette texture.
+struct BodyDraws {
+    struct Entry {
+        const BodyMesh* mesh;
+        SkeletonRenderer* figure;
+    };
+    struct Run {
+        const BodyMesh* mesh;
+        int firstRow;
+        int count;
+    };
+    std::vector<Entry> entries;
+    std::vector<Run> runs;
+    std::vector<float> palette;
+    unsigned texture = 0;
+    int capacityRows = 0;
+};
+
 struct RendererState {
     uint32_t generation = 0;
     bool broken = false;
-    ShaderProgram lit, depth, lines;
-    LitUniforms u{};
+    ShaderProgram lit, depth, lines, body, bodyDepth;
+    LitUniforms u{}, bodyU{};
+    int bodyPalette = -1, bodyFirstRow = -1, bodyDepthPalette = -1, bodyDepthFirstRow = -1,
+        bodyDepthLightViewProj = -1;
+    BodyDraws bodies;
     int depthLightViewProj = -1;
     int linesViewProj = -1;
     unsigned instanceVbo = 0;
@@ -99,6 +126,13 @@ bool CreateShadowMap(RendererState& s) {
     return complete;
 }
 
+LitUniforms LocateLitUniforms(const ShaderProgram& p) {
+    return {p.Uniform("uViewProj"),       p.Uniform("uLightViewProj"), p.Uniform("uLightDir"),
+            p.Uniform("uLightColor"),     p.Uniform("uAmbient"),       p.Uniform("uCameraPos"),
+            p.Uniform("uFogColor"),       p.Uniform("uFog"),           p.Uniform("uShadowMap"),
+            p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel")};
+}
+
 // Builds the GL objects once per context; false (logged once) when the driver refuses them.
 bool EnsureResources(RendererState& s) {
     if (s.generation == GlGeneration::current()) return !s.broken;
@@ -107,16 +141,23 @@ bool EnsureResources(RendererState& s) {
     std::string error;
     if (!s.lit.Build("lit", RenderShaders::litVertex, RenderShaders::litFragment, error) ||
         !s.depth.Build("depth", RenderShaders::depthVertex, RenderShaders::depthFragment, error) ||
-        !s.lines.Build("lines", RenderShaders::lineVertex, RenderShaders::lineFragment, error)) {
+        !s.lines.Build("lines", RenderShaders::lineVertex, RenderShaders::lineFragment, error) ||
+        !s.body.Build("body", RenderShaders::bodyVertex, RenderShaders::litFragment, error) ||
+        !s.bodyDepth.Build("body depth", RenderShaders::bodyDepthVertex, RenderShaders::depthFragment,
+                           error)) {
         Debug::LogError("renderer: " + error);
         s.broken = true;
         return false;
     }
-    const ShaderProgram& p = s.lit;
-    s.u = {p.Uniform("uViewProj"),       p.Uniform("uLightViewProj"), p.Uniform("uLightDir"),
-           p.Uniform("uLightColor"),     p.Uniform("uAmbient"),       p.Uniform("uCameraPos"),
-           p.Uniform("uFogColor"),       p.Uniform("uFog"),           p.Uniform("uShadowMap"),
-           p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel")};
+    s.u = LocateLitUniforms(s.lit);
+    s.bodyU = LocateLitUniforms(s.body);
+    s.bodyPalette = s.body.Uniform("uPalette");
+    s.bodyFirstRow = s.body.Uniform("uFirstRow");
+    s.bodyDepthPalette = s.bodyDepth.Uniform("uPalette");
+    s.bodyDepthFirstRow = s.bodyDepth.Uniform("uFirstRow");
+    s.bodyDepthLightViewProj = s.bodyDepth.Uniform("uLightViewProj");
+    glGenTextures(1, &s.bodies.texture);
+    s.bodies.capacityRows = 0;
     s.depthLightViewProj = s.depth.Uniform("uLightViewProj");
     s.linesViewProj = s.lines.Uniform("uViewProj");
     glGenBuffers(1, &s.instanceVbo);
@@ -204,11 +245,60 @@ void Gather(RendererState& s, const Frustum& view, const glm::vec3& eye, const F
             add(*r->mesh, WorldMatrix(*r->transform()), r->material(), r->castShadows);
     for (SkeletonRenderer* sk : SkeletonRenderer::live()) {
         if (!sk->enabled()) continue;
+        if (const BodyMesh* body = sk->body()) {
+            glm::vec3 centre;
+            float radius = 0;
+            sk->BodyBounds(centre, radius);
+            if (view.Touches(centre, radius) ||
+                (shadow && sk->castShadows && shadow->Touches(centre, radius)))
+                s.bodies.entries.push_back({body, sk});
+            continue;
+        }
         s.limbs.clear();
         sk->CollectLimbs(s.limbs);
         for (const SkeletonRenderer::Limb& limb : s.limbs)
             add(*limb.mesh, limb.model, sk->material, sk->castShadows);
     }
+}
+
+// Sorts the frame's bodies by mesh and writes their palette rows into the texture.
+void UploadBodies(RendererState& s) {
+    BodyDraws& b = s.bodies;
+    b.runs.clear();
+    if (b.entries.empty()) return;
+    std::sort(b.entries.begin(), b.entries.end(),
+              [](const BodyDraws::Entry& x, const BodyDraws::Entry& y) { return x.mesh < y.mesh; });
+    constexpr int rowFloats = SkeletonRenderer::kPaletteTexels * 4;
+    const int rows = static_cast<int>(b.entries.size());
+    b.palette.resize(static_cast<size_t>(rows) * rowFloats);
+    for (int i = 0; i < rows; ++i) {
+        const BodyDraws::Entry& e = b.entries[static_cast<size_t>(i)];
+        e.figure->WriteBodyPalette(b.palette.data() + static_cast<ptrdiff_t>(i) * rowFloats);
+        if (b.runs.empty() || b.runs.back().mesh != e.mesh) b.runs.push_back({e.mesh, i, 0});
+        ++b.runs.back().count;
+    }
+    glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    if (rows > b.capacityRows) {
+        b.capacityRows = std::max(rows, b.capacityRows * 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, SkeletonRenderer::kPaletteTexels, b.capacityRows, 0,
+                     GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SkeletonRenderer::kPaletteTexels, rows, GL_RGBA, GL_FLOAT,
+                    b.palette.data());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void DrawBodies(RendererState& s, int firstRowUniform) {
+    for (const BodyDraws::Run& run : s.bodies.runs) {
+        run.mesh->Bind();
+        glUniform1i(firstRowUniform, run.firstRow);
+        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, run.count);
+        ++s.stats.drawCalls;
+    }
+    glBindVertexArray(0);
 }
 
 void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
@@ -221,15 +311,21 @@ void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
     s.depth.Use();
     glUniformMatrix4fv(s.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     DrawQueue(s, s.shadowQueue);
+    if (!s.bodies.runs.empty()) {
+        s.bodyDepth.Use();
+        glUniformMatrix4fv(s.bodyDepthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform1i(s.bodyDepthPalette, kPaletteUnit);
+        DrawBodies(s, s.bodyDepthFirstRow);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SetLitUniforms(RendererState& s, const Camera& camera, const glm::mat4& viewProj,
-                    const glm::mat4& lightViewProj, const Light* light, bool shadows) {
-    const LitUniforms& u = s.u;
-    s.lit.Use();
+void SetLitUniforms(RendererState& s, const ShaderProgram& program, const LitUniforms& u,
+                    const Camera& camera, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
+                    const Light* light, bool shadows) {
+    program.Use();
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Vector3 dir = light ? Vector3::Normalize(light->transform()->forward()) : Vector3::down();
@@ -275,9 +371,12 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     const Frustum shadowFrustum(lightViewProj);
     s.mainQueue.Clear();
     s.shadowQueue.Clear();
+    s.bodies.entries.clear();
     Gather(s, Frustum(viewProj), ToGlm(camera.transform()->position()), shadows ? &shadowFrustum : nullptr);
     s.mainQueue.Finish();
     s.shadowQueue.Finish();
+    UploadBodies(s);
+    s.stats.bodies = static_cast<int>(s.bodies.entries.size());
     s.stats.instances = static_cast<int>(s.mainQueue.instances().size());
     s.stats.shadowInstances = static_cast<int>(s.shadowQueue.instances().size());
 
@@ -295,8 +394,13 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     const Color& bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SetLitUniforms(s, camera, viewProj, lightViewProj, light, shadows);
+    SetLitUniforms(s, s.lit, s.u, camera, viewProj, lightViewProj, light, shadows);
     DrawQueue(s, s.mainQueue);
+    if (!s.bodies.runs.empty()) {
+        SetLitUniforms(s, s.body, s.bodyU, camera, viewProj, lightViewProj, light, shadows);
+        glUniform1i(s.bodyPalette, kPaletteUnit);
+        DrawBodies(s, s.bodyFirstRow);
+    }
     DrawDebugLines(s, viewProj);
 }
 
@@ -375,10 +479,14 @@ void Renderer::Shutdown() {
         glDeleteVertexArrays(1, &s.lineVao);
         if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
         if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
+        if (s.bodies.texture) glDeleteTextures(1, &s.bodies.texture);
     }
     s.lit.Release();
     s.depth.Release();
     s.lines.Release();
+    s.body.Release();
+    s.bodyDepth.Release();
+    s.bodies = {};
     s.instanceVbo = s.lineVbo = s.lineVao = s.shadowFbo = s.shadowTexture = 0;
     s.generation = 0;
     s.captureNext = s.captureEvery = false;

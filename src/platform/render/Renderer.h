@@ -25,6 +25,8 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int shadowInstances = 0;
+        // Skinned bodies drawn (in view or casting into it).
+        int bodies = 0;
     };
     static const Stats& stats();
 

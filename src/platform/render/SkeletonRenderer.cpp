@@ -1,11 +1,16 @@
 #include "platform/render/SkeletonRenderer.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
+#include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LiveList.h"
+#include "platform/render/BodyMesh.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -78,4 +83,78 @@ void SkeletonRenderer::CollectFrom(const Transform& bone, std::vector<Limb>& out
         }
         CollectFrom(*child, out);
     }
+}
+
+namespace {
+glm::mat4 LocalMatrix(const Transform& t) {
+    const Vector3& p = t.localPosition();
+    const Quaternion& q = t.localRotation();
+    const Vector3& s = t.localScale();
+    return glm::scale(glm::translate(glm::mat4(1.0f), {p.x, p.y, p.z}) *
+                          glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
+                      {s.x, s.y, s.z});
+}
+
+glm::mat4 WorldMatrix(const Transform& t) {
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    const Vector3 s = t.lossyScale();
+    return glm::scale(glm::translate(glm::mat4(1.0f), {p.x, p.y, p.z}) *
+                          glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
+                      {s.x, s.y, s.z});
+}
+
+void WriteColor(float* texel, const Color& c, float alpha) {
+    texel[0] = c.r, texel[1] = c.g, texel[2] = c.b, texel[3] = alpha;
+}
+} // namespace
+
+// Only a skeleton of the standard layout matches the body's rest pose: every bone present, hanging
+// on the character.
+const BodyMesh* SkeletonRenderer::body() {
+    if (!bodyChecked_ && skinned) {
+        bodyChecked_ = true;
+        skeleton_ = gameObject()->GetComponent<HumanoidSkeleton>();
+        bool complete = skeleton_ && skeleton_->hips() && skeleton_->hips()->parent() == transform();
+        for (int i = 0; complete && i < kHumanBoneCount; ++i)
+            complete = skeleton_->bone(static_cast<HumanBodyBones>(i)) != nullptr;
+        if (complete) body_ = BodyMesh::For(skeleton_->proportions(), girth);
+    }
+    return skinned ? body_.get() : nullptr;
+}
+
+void SkeletonRenderer::BodyBounds(glm::vec3& centre, float& radius) const {
+    const Vector3 hips = skeleton_->hips()->position();
+    const Vector3 s = transform()->lossyScale();
+    centre = {hips.x, hips.y, hips.z};
+    radius = body_->reach() * std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+}
+
+// Bones are walked parents first, so each world matrix builds on its parent's.
+void SkeletonRenderer::WriteBodyPalette(float* texels) const {
+    std::array<glm::mat4, kHumanBoneCount> world;
+    const glm::mat4 root = WorldMatrix(*transform());
+    const auto& rest = body_->restPositions();
+    for (int i = 0; i < kHumanBoneCount; ++i) {
+        const auto b = static_cast<HumanBodyBones>(i);
+        const HumanBodyBones parent = HumanoidSkeleton::ParentOf(b);
+        const glm::mat4& above =
+            parent == HumanBodyBones::LastBone ? root : world[static_cast<size_t>(parent)];
+        world[static_cast<size_t>(i)] = above * LocalMatrix(*skeleton_->bone(b));
+        const Vector3& r = rest[static_cast<size_t>(i)];
+        const glm::mat4 skin = glm::translate(world[static_cast<size_t>(i)], {-r.x, -r.y, -r.z});
+        float* rows = texels + static_cast<ptrdiff_t>(i) * 12;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col)
+                rows[row * 4 + col] = skin[col][row];
+    }
+    float* colours = texels + kBoneTexels * 4;
+    for (int i = 0; i < BodyLook::kRegions; ++i) {
+        const BodyLook::Dress& d = look.regions[static_cast<size_t>(i)];
+        const Color& c = d.paint == BodyLook::Paint::Primary     ? material.color
+                         : d.paint == BodyLook::Paint::Secondary ? material.patternColor
+                                                                 : d.color;
+        WriteColor(colours + i * 4, c, d.web ? 1.0f : 0.0f);
+    }
+    WriteColor(colours + BodyLook::kRegions * 4, look.webLines, look.smoothness);
 }
