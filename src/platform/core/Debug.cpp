@@ -6,10 +6,22 @@
 #include "platform/core/StaticState.h"
 
 namespace {
+// Lines for standard error wait in a block that goes out once a frame (or when it fills), so lines
+// the game writes every step cost a copy, not a write each.
+constexpr size_t kBlock = 16 * 1024;
+
 struct LogState {
     Debug::Sink sink;
     bool capturing = false;
     std::vector<std::string> captured;
+    std::string pending;
+    ~LogState() { WritePending(); }
+    void WritePending() {
+        if (pending.empty()) return;
+        std::fwrite(pending.data(), 1, pending.size(), stderr);
+        std::fflush(stderr);
+        pending.clear();
+    }
 };
 
 LogState& state() {
@@ -22,9 +34,12 @@ void Emit(std::string_view line) {
     if (s.capturing) s.captured.emplace_back(line);
     if (s.sink) {
         s.sink(line);
-    } else {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        return;
     }
+    if (s.pending.capacity() < kBlock) s.pending.reserve(kBlock);
+    if (s.pending.size() + line.size() + 1 > kBlock) s.WritePending();
+    s.pending.append(line);
+    s.pending.push_back('\n');
 }
 
 const bool registered = StaticState::Register([] {
@@ -43,7 +58,11 @@ void Debug::LogError(std::string_view line) {
     Emit(line);
 }
 void Debug::SetSink(Sink sink) {
+    state().WritePending();
     state().sink = std::move(sink);
+}
+void Debug::Flush() {
+    state().WritePending();
 }
 void Debug::StartCapture() {
     state().capturing = true;

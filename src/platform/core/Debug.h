@@ -15,6 +15,9 @@ public:
     static void LogError(std::string_view line);
 
     static void SetSink(Sink sink);
+    // Without a sink, lines reach standard error at the end of each frame (the frame loop calls
+    // this), when a block of them has filled, and at exit.
+    static void Flush();
     static void StartCapture();
     static void StopCapture();
     static const std::vector<std::string>& Captured();

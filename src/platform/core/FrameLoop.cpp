@@ -1,6 +1,7 @@
 #include "platform/core/FrameLoop.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Debug.h"
 #include "platform/core/DestroyQueue.h"
 #include "platform/core/Routines.h"
 #include "platform/core/Scene.h"
@@ -103,4 +104,5 @@ void FrameLoop::RunFrame() {
     scene.Compact();
     SceneManager::ProcessPendingLoad();
     Call(s.hooks.endFrame);
+    Debug::Flush();
 }
