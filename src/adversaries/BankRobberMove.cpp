@@ -1,7 +1,5 @@
 #include "adversaries/BankRobberMove.h"
 
-#include <algorithm>
-
 #include "adversaries/EnemyKit.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
@@ -28,6 +26,10 @@ Transform* BankRobberMove::CurrentWaypoint() const {
 }
 
 void BankRobberMove::Update() {
+    if (pendingWaypoint_) {
+        pendingWaypoint_ = nullptr;
+        CountWaypoint();
+    }
     if (Transform* w = CurrentWaypoint()) {
         EnemyKit::StepToward(*transform(), w->position(), speed);
         EnemyKit::Face(*transform(), w->position());
@@ -37,30 +39,25 @@ void BankRobberMove::Update() {
 
 void BankRobberMove::OnTriggerEnter(Collider& other) {
     GameObject& volume = *other.gameObject();
-    if (!FirstTouch(volume)) return;
-    if (volume.CompareTag("Waypoint")) CountWaypoint();
+    if (!touching_.Enter(volume)) return;
+    if (volume.CompareTag("Waypoint")) {
+        if (enabled())
+            CountWaypoint();
+        else
+            pendingWaypoint_ = &volume;
+    }
     if (volume.CompareTag("FinishPoint") && EnemyKit::LevelIndex() == 3) ReachFinish();
     if (volume.CompareTag("Final")) waypointcount = 0;
     if (volume.CompareTag("cutsceneEnd")) EndCutscene();
 }
 
 void BankRobberMove::OnTriggerExit(Collider& other) {
-    const GameObject* volume = other.gameObject();
-    for (auto& [obj, count] : touching_)
-        if (obj.get() == volume) --count;
-    std::erase_if(touching_, [](const auto& t) { return !t.first || t.second <= 0; });
+    touching_.Exit(*other.gameObject());
+    if (pendingWaypoint_.get() == other.gameObject() && !touching_.Touches(*other.gameObject()))
+        pendingWaypoint_ = nullptr;
 }
 
-bool BankRobberMove::FirstTouch(const GameObject& volume) {
-    for (auto& [obj, count] : touching_)
-        if (obj.get() == &volume) return count++ == 0;
-    touching_.emplace_back(const_cast<GameObject*>(&volume), 1);
-    return true;
-}
-
-// A halted runner stands still and counts nothing it passes on someone else's account.
 void BankRobberMove::CountWaypoint() {
-    if (!enabled()) return;
     waypointcount += 1;
     if (EnemyKit::LevelIndex() == 4 && waypointcount == ChaseLoop) waypointcount = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "adversaries/TouchSet.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Ref.h"
@@ -9,8 +10,9 @@ class GameObject;
 class Transform;
 
 // The route runner: carries its object from waypoint to waypoint while enabled and holds where it
-// is while disabled. It advances through "Waypoint" volumes, starts over at "Final", boards the
-// getaway vehicle at "FinishPoint" in the boss mission and ends a cut-scene at "cutsceneEnd".
+// is while disabled, counting no waypoint while it stands. It advances through "Waypoint" volumes, starts
+// over at "Final", boards the getaway vehicle at "FinishPoint" in the boss mission and ends a cut-scene at
+// "cutsceneEnd".
 class BankRobberMove : public Behaviour {
 public:
     Ref<GameObject> fadeimage;
@@ -38,8 +40,7 @@ private:
     void CountWaypoint();
     void ReachFinish();
     void EndCutscene();
-    // A volume met by several of the runner's colliders at once counts once.
-    bool FirstTouch(const GameObject& volume);
-
-    std::vector<std::pair<Ref<GameObject>, int>> touching_;
+    TouchSet touching_;
+    // A "Waypoint" met while halted; it counts once the runner runs again and is still inside it.
+    Ref<GameObject> pendingWaypoint_;
 };

@@ -24,8 +24,10 @@ void EnemyScript2::Awake() {
     RegisterHandler("DisableRagdoll", [this](int active) { DisableRagdoll(active != 0); });
 }
 
+// A blow counts once, however many of the body's colliders it meets.
 void EnemyScript2::OnTriggerEnter(Collider& other) {
     GameObject& hit = *other.gameObject();
+    if (!touching_.Enter(hit)) return;
     if (EnemyKit::IsMeleeHit(hit, true)) {
         Health(Damadge);
         if (!EnemyKit::InState(anim.get(), "Death")) EnemyKit::PlaySound(EnemyKit::HitSound);
@@ -55,6 +57,10 @@ void EnemyScript2::Escape() {
     if (dead_) return;
     if (YOulose) YOulose->SetActive(true);
     Time::timeScale = 0;
+}
+
+void EnemyScript2::OnTriggerExit(Collider& other) {
+    touching_.Exit(*other.gameObject());
 }
 
 void EnemyScript2::Health(int a) {

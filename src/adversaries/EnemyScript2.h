@@ -1,4 +1,5 @@
 #pragma once
+#include "adversaries/TouchSet.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -35,6 +36,7 @@ public:
 
     void Awake() override;
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
     void Inspect(Inspector& out) override;
 
     void Health(int a);
@@ -48,4 +50,5 @@ private:
     void DropBag();
 
     bool dead_ = false;
+    TouchSet touching_;
 };

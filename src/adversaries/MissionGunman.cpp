@@ -113,8 +113,10 @@ void MissionGunman::BeyondFiringRange() {
     if (anim) anim->Play("Run");
 }
 
+// A blow counts once, however many of the body's colliders it meets.
 void MissionGunman::OnTriggerEnter(Collider& other) {
     GameObject& hit = *other.gameObject();
+    if (!touching_.Enter(hit)) return;
     if (EnemyKit::IsMeleeHit(hit, true)) {
         Health(Damadge);
         if (!EnemyKit::InState(anim.get(), "Death")) {
@@ -141,6 +143,10 @@ void MissionGunman::TakeWeb(GameObject& ball) {
     Health(WebDamage);
     if (SPider) SPider->SetActive(true);
     Object::Destroy(&ball);
+}
+
+void MissionGunman::OnTriggerExit(Collider& other) {
+    touching_.Exit(*other.gameObject());
 }
 
 void MissionGunman::Health(int a) {

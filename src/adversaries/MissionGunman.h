@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "adversaries/TouchSet.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
@@ -71,6 +72,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
     void Inspect(Inspector& out) override;
 
     void Health(int a);
@@ -113,4 +115,5 @@ private:
 
     Traits traits_;
     bool dead_ = false;
+    TouchSet touching_;
 };

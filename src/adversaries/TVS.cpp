@@ -82,8 +82,10 @@ void TVS::HandOver() {
     gameObject()->SetActive(false);
 }
 
+// A blow counts once, however many of the body's colliders it meets.
 void TVS::OnTriggerEnter(Collider& other) {
     GameObject& hit = *other.gameObject();
+    if (!touching_.Enter(hit)) return;
     if (EnemyKit::IsMeleeHit(hit, true)) {
         Health(Damadge);
         if (!EnemyKit::InState(anim.get(), "Death") && anim) anim->Play("Reaction");
@@ -115,6 +117,10 @@ void TVS::Escape() {
 }
 
 // Dormant, handed over or dead, it takes no damage.
+void TVS::OnTriggerExit(Collider& other) {
+    touching_.Exit(*other.gameObject());
+}
+
 void TVS::Health(int a) {
     if (!enabled() || !movetovehicel || dead_) return;
     CurrentHealth -= a;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "adversaries/TouchSet.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Prefab.h"
@@ -66,6 +67,7 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
     void Inspect(Inspector& out) override;
 
     void Health(int a);
@@ -86,4 +88,5 @@ private:
     Coroutine Stunned();
 
     bool dead_ = false;
+    TouchSet touching_;
 };

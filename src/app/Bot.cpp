@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "adversaries/TVS.h"
 #include "app/BotRoute.h"
 #include "app/BotSteering.h"
 #include "missions/ProgressKeys.h"
@@ -31,6 +32,9 @@ constexpr float enemyReach = 0.95f;
 // Creeping on the spot while turning to face an enemy at arm's length.
 constexpr float facingCreep = 0.15f;
 constexpr double punchInterval = 0.45;
+// A goal moving faster than this (m/s) is a runner: the hero runs after it, punching within reach.
+constexpr float runnerSpeed = 0.8f;
+constexpr float fleeingReach = 1.6f;
 // Rescue targets count when he touches them; some are solid, so he runs into them.
 constexpr float rescueArrival = 0.3f;
 
@@ -139,6 +143,17 @@ void Bot::Play() {
     Drive(heading);
 }
 
+// The goal moves away from the hero faster than a walk: a runner he has to catch.
+bool Bot::GoalRunsAway(const Vector3& goal) {
+    const double now = Now();
+    const double dt = now - goalSeenAt_;
+    const Vector3 last = goalSeen_;
+    goalSeen_ = goal;
+    goalSeenAt_ = now;
+    if (dt <= 0 || dt > 0.2) return false;
+    return GroundDistance(last, goal) / static_cast<float>(dt) > runnerSpeed;
+}
+
 void Bot::LookUpScene() {
     const double now = Time::unscaledTimeAsDouble();
     if (now < nextLookUp_) return;
@@ -186,20 +201,25 @@ bool Bot::PickGoal(const Vector3& from, Heading& heading) {
     return true;
 }
 
-// The enemies of a group are the objects holding an active "DestroyAble" (the director counts those).
+// The enemies of a group are the objects holding an active "DestroyAble" (the director counts those),
+// and the boss once the director has woken him.
 GameObject* Bot::NearestEnemy(const Vector3& from) const {
     if (!group_ || !group_->activeInHierarchy()) return nullptr;
     return NearestBelow(group_->transform(), from, [](Transform* t) -> GameObject* {
-        return t->gameObject()->CompareTag(destroyAbleTag) && t->parent() ? t->parent()->gameObject()
-                                                                          : nullptr;
+        GameObject* g = t->gameObject();
+        if (const TVS* boss = g->GetComponent<TVS>(); boss && boss->enabled() && !boss->handedOver())
+            return g;
+        return g->CompareTag(destroyAbleTag) && t->parent() ? t->parent()->gameObject() : nullptr;
     });
 }
 
+// A dropped bag has left its robber's group for the scene's root.
 GameObject* Bot::NearestRescueTarget(const Vector3& from) const {
     if (!group_ || !group_->activeInHierarchy()) return nullptr;
-    return NearestBelow(group_->transform(), from, [](Transform* t) {
+    GameObject* target = NearestBelow(group_->transform(), from, [](Transform* t) {
         return IsRescueTarget(*t->gameObject()) ? t->gameObject() : nullptr;
     });
+    return target ? target : GameObject::FindWithTag("Bag");
 }
 
 void Bot::Drive(const Heading& heading) {
@@ -210,18 +230,19 @@ void Bot::Drive(const Heading& heading) {
     const BotSteering::Command c =
         lastLeg ? BotSteering::Steer(at, hero->forward(), heading.point, heading.arriveRadius)
                 : BotSteering::PassThrough(at, hero->forward(), route_[corner_]);
-    if (c.arrived) {
+    const bool fleeing = GoalRunsAway(heading.point);
+    if (c.arrived || (fleeing && c.distance < fleeingReach)) {
         bestDistance_ = c.distance;
         headwaySince_ = Now();
         if (aim_ == Aim::Enemy)
-            FaceAndPunch(c.bearing);
+            FaceAndPunch(c.bearing, fleeing);
         else
             Feed(0, 0, 0);
         return;
     }
     WatchHeadway(c.distance, c.bearing);
     if (c.forward >= jumpingPace && LowObstacleAhead()) Tap("Jump", jumpHeld_);
-    Feed(c.forward, c.turn, Now() < strafeUntil_ ? strafeSide_ : 0.0f);
+    Feed(fleeing ? 1.0f : c.forward, c.turn, Now() < strafeUntil_ ? strafeSide_ : 0.0f);
 }
 
 // Plans anew for a new or moved goal, and moves on to the next corner once the hero is at this one.
@@ -247,13 +268,13 @@ void Bot::ResetHeadway() {
 }
 
 // The hero turns only while he moves, so he creeps round until he faces the enemy, then stands and
-// punches.
-void Bot::FaceAndPunch(float bearing) {
+// punches; one that runs away he runs after, punching as he goes.
+void Bot::FaceAndPunch(float bearing, bool fleeing) {
     if (Mathf::Abs(bearing) > BotSteering::facingDegrees) {
-        Feed(facingCreep, BotSteering::Turn(bearing), 0);
+        Feed(fleeing ? 1.0f : facingCreep, BotSteering::Turn(bearing), 0);
         return;
     }
-    Feed(0, 0, 0);
+    Feed(fleeing ? 1.0f : 0.0f, fleeing ? BotSteering::Turn(bearing) : 0.0f, 0);
     if (Now() < nextPunch_) return;
     Tap("mouse 0", punchHeld_);
     nextPunch_ = Now() + punchInterval;

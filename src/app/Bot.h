@@ -50,7 +50,8 @@ private:
     void FollowRoute(const Vector3& at, const Vector3& goal);
     void Replan(const Vector3& at, const Vector3& goal);
     void ResetHeadway();
-    void FaceAndPunch(float bearing);
+    void FaceAndPunch(float bearing, bool fleeing);
+    bool GoalRunsAway(const Vector3& goal);
     bool LowObstacleAhead() const;
     void WatchHeadway(float distance, float bearing);
     void AnswerPanels();
@@ -88,6 +89,8 @@ private:
     bool jumpHeld_ = false;
     bool punchHeld_ = false;
     double nextPunch_ = 0;
+    Vector3 goalSeen_;
+    double goalSeenAt_ = -1;
     double dialogueShown_ = -1;
     double questionShown_ = -1;
 };

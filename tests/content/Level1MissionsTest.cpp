@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "adversaries/EnemyScript2.h"
+#include "adversaries/MissionGunman.h"
 #include "content/level1/Level1Missions.h"
-#include "content/level1/MissionStandIn.h"
 #include "missions/ProgressKeys.h"
 #include "missions/ScoreManager.h"
 #include "missions/UIManager.h"
@@ -33,12 +34,17 @@ protected:
         PlayerPrefs::SetInt(ProgressKeys::Levels, levelIndex);
         ASSERT_TRUE(SceneManager::LoadNow("Level1"));
     }
-    std::vector<MissionStandIn*> Enemies(int i) const {
-        std::vector<MissionStandIn*> out;
-        for (MissionStandIn* e :
-             built.groups[static_cast<size_t>(i)]->GetComponentsInChildren<MissionStandIn>(true))
-            if (e->destroyableobject) out.push_back(e);
+    // The gunmen the director counts (mission 5 counts its bag robber too).
+    std::vector<MissionGunman*> Gunmen(int i) const {
+        std::vector<MissionGunman*> out;
+        for (MissionGunman* e :
+             built.groups[static_cast<size_t>(i)]->GetComponentsInChildren<MissionGunman>())
+            if (e->destroyableobject && e->destroyableobject->activeInHierarchy()) out.push_back(e);
         return out;
+    }
+    int Robbers(int i) const {
+        return static_cast<int>(
+            built.groups[static_cast<size_t>(i)]->GetComponentsInChildren<EnemyScript2>().size());
     }
     Level1Missions::Built built;
 };
@@ -61,8 +67,8 @@ TEST_F(Level1MissionsTest, AllGroupsStartOffAndTheMarkerStandsAtTheStoredMission
     }
 }
 
-// Every mission group carries enemies the director counts, and a cut-scene camera that takes over
-// the view while it is on.
+// Every mission group carries enemies the director counts (the van chase's only once the van is
+// caught), and a cut-scene camera that takes over the view while it is on.
 TEST_F(Level1MissionsTest, EachMissionHasCountedEnemiesAndACutsceneCameraThatTakesOver) {
     for (int level = 1; level < 10; ++level) {
         SCOPED_TRACE(level);
@@ -70,8 +76,8 @@ TEST_F(Level1MissionsTest, EachMissionHasCountedEnemiesAndACutsceneCameraThatTak
         Camera* followCamera = Camera::current();
         built.director->LevelAssign();
         RunFrames(1);
-        EXPECT_GT(built.director->enemyCount(), 0);
-        EXPECT_EQ(built.director->enemyCount(), static_cast<int>(Enemies(level).size()));
+        EXPECT_EQ(built.director->enemyCount() > 0, level != 4);
+        EXPECT_EQ(built.director->enemyCount(), static_cast<int>(Gunmen(level).size()) + Robbers(level));
         EXPECT_NE(Camera::current(), followCamera);
         RunSeconds(8);
         EXPECT_EQ(Camera::current(), followCamera) << "the cut-scene gives the view back";
@@ -91,15 +97,17 @@ TEST_F(Level1MissionsTest, FirstMissionStartsWithoutTakingTheView) {
     EXPECT_EQ(Camera::current(), followCamera);
 }
 
-// Beating the stand-ins of mission 1 empties the count: the rescue flag rises, the arrow shows and
+// Beating the gunmen of mission 1 empties the count: the rescue flag rises, the arrow shows and
 // every kill is worth 10 points.
-TEST_F(Level1MissionsTest, KillingTheStandInsCompletesTheMissionObjective) {
+TEST_F(Level1MissionsTest, KillingTheGunmenCompletesTheMissionObjective) {
     Load(1);
     built.director->LevelAssign();
-    const std::vector<MissionStandIn*> enemies = Enemies(1);
-    for (MissionStandIn* enemy : enemies)
+    RunFrames(1);
+    const std::vector<MissionGunman*> enemies = Gunmen(1);
+    ASSERT_FALSE(enemies.empty());
+    for (MissionGunman* enemy : enemies)
         while (!enemy->dead())
-            enemy->Hit(enemy->damagePerHit);
+            enemy->Health(enemy->Damadge);
     RunFrames(1);
     EXPECT_EQ(built.director->enemyCount(), 0);
     EXPECT_EQ(built.director->Win, UIManager::wins::win);
@@ -120,13 +128,14 @@ TEST_F(Level1MissionsTest, WantedLevelSpawnsOfficersAtTheSpawnPoints) {
     EXPECT_TRUE(built.panels.stars[1]->activeSelf());
 }
 
-// A stand-in takes a hit from each of the hero's hit volumes that touches it, and nothing from
-// other volumes.
-TEST_F(Level1MissionsTest, StandInsTakeHitsFromTheHerosHitVolumes) {
+// A gunman takes one blow from each of the hero's hit volumes that touches it, though the volume
+// meets both its body and its hit trigger, and nothing from other volumes.
+TEST_F(Level1MissionsTest, GunmenTakeOneBlowPerHitVolume) {
     Load(1);
     built.director->LevelAssign();
-    MissionStandIn* enemy = Enemies(1).front();
-    const int full = enemy->health;
+    RunFrames(1);
+    MissionGunman* enemy = Gunmen(1).front();
+    const int full = enemy->CurrentHealth;
     const auto touch = [&](const char* tag) {
         GameObject* volume = GameObject::Create("HitVolume");
         volume->tag = tag;
@@ -140,9 +149,9 @@ TEST_F(Level1MissionsTest, StandInsTakeHitsFromTheHerosHitVolumes) {
         RunFrames(1);
     };
     touch("Untagged");
-    EXPECT_EQ(enemy->health, full);
+    EXPECT_EQ(enemy->CurrentHealth, full);
     touch("Punch");
-    EXPECT_EQ(enemy->health, full - enemy->damagePerHit);
-    touch("Spider");
-    EXPECT_EQ(enemy->health, full - 2 * enemy->damagePerHit);
+    EXPECT_EQ(enemy->CurrentHealth, full - enemy->Damadge);
+    touch("Foot");
+    EXPECT_EQ(enemy->CurrentHealth, full - 2 * enemy->Damadge);
 }

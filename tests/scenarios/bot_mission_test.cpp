@@ -78,24 +78,29 @@ TEST_F(BotMissionScenario, RunsFromTheStartOntoTheMarkerAndTheMissionStarts) {
     EXPECT_EQ(bot->aim(), Bot::Aim::Enemy);
 }
 
-// Missions played out from the hero's start, his own fists doing the work: the marker, then enemy
-// after enemy punched down, then
-// whatever the mission has him reach, until the win panel shows; then the bot lets go and the run is
-// decided. Mission 8's marker lies behind a row of buildings, mission 1 ends at the kidnapped girl.
-TEST_F(BotMissionScenario, PlaysMissionsThroughToTheWin) {
+// Every mission played out from the hero's start by his own fists, against gunmen who shoot back:
+// the marker, then enemy after enemy punched down (the boss to half health, the bag robber caught on
+// the run, the van stopped at its front), then whatever the mission has him reach, until the win
+// panel shows; then the bot lets go and the run is decided. Missions 7 to 9 end with the first
+// mission enemy's death, so some of their enemies are left standing.
+TEST_F(BotMissionScenario, PlaysEveryMissionThroughToTheWin) {
     const struct {
         int level;
         double withinSeconds;
-    } rows[] = {{0, 25}, {1, 40}, {8, 40}};
+        bool allDown;
+    } rows[] = {{0, 25, true}, {1, 40, true}, {2, 45, true},  {3, 50, true},  {4, 40, true},
+                {5, 30, true}, {6, 40, true}, {7, 40, false}, {8, 35, false}, {9, 35, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE("mission " + std::to_string(row.level));
         Load(row.level);
         auto bot = Bot::Start();
-        const double won = RunUntil(90, [&] { return bot->done(); });
+        const double won = RunUntil(120, [&] { return bot->done(); });
         ASSERT_GE(won, 0) << "enemies left: " << director->enemyCount();
         EXPECT_EQ(RunOutcome::Get(), "won");
         EXPECT_TRUE(director->Youwon->activeSelf());
-        EXPECT_EQ(director->enemyCount(), 0);
+        if (row.allDown) {
+            EXPECT_EQ(director->enemyCount(), 0);
+        }
         EXPECT_LT(won, row.withinSeconds);
         RunFrames(2);
         EXPECT_EQ(Input::GetAxis("Vertical"), 0);

@@ -1,11 +1,11 @@
 #include "content/level1/Level1Missions.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
 
+#include "adversaries/ZombieSpawn.h"
+#include "content/level1/MissionEnemies.h"
 #include "content/level1/MissionShot.h"
-#include "content/level1/MissionStandIn.h"
 #include "hero/HeroCtrl.h"
 #include "missions/ArrowMove.h"
 #include "missions/ObjectiveLine.h"
@@ -16,13 +16,13 @@
 #include "missions/UIManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/HumanoidSkeleton.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/minimap/MiniMapMarker.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
@@ -32,17 +32,13 @@
 #include "platform/ui/Text.h"
 
 namespace {
-// Mission tuning, kept together: enemies per mission (what the director counts), wanted-level
-// thresholds, cut-scene clip lengths.
-constexpr std::array<int, 10> EnemiesPerMission = {3, 4, 4, 3, 3, 3, 4, 4, 3, 5};
+// Mission tuning, kept together with the enemies' own table (MissionEnemies): wanted-level
+// thresholds and cut-scene clip lengths.
 constexpr int WantedThresholds[5] = {1, 2, 3, 4, 5};
 constexpr float CutsceneSeconds[5] = {4.0f, 4.5f, 4.0f, 4.0f, 5.0f};
-constexpr float EnemyRing = 7.0f;
 // Cut-scene cameras outrank the follow camera while they are on.
 constexpr float CutsceneCameraDepth = 10.0f;
 
-const Color EnemyColor{0.55f, 0.12f, 0.12f, 1};
-const Color PoliceColor{0.12f, 0.2f, 0.6f, 1};
 const Color MarkerColor{1, 0.8f, 0.1f, 0.6f};
 const Color BeaconLight{1, 0.85f, 0.25f, 0.35f};
 const Color PropColor{0.9f, 0.5f, 0.8f, 1};
@@ -55,27 +51,6 @@ GameObject* Body(const std::string& name, GameObject* parent, const std::shared_
     go->transform()->SetLocalScale(scale);
     go->AddComponent<MeshRenderer>(mesh, Material(color));
     return go;
-}
-
-// A stand-in enemy with its count object, standing at `position` inside `parent`.
-GameObject* StandIn(const std::string& name, GameObject* parent, const Vector3& position, const Color& color,
-                    bool counted) {
-    GameObject* enemy = GameObject::Create(name, parent);
-    enemy->transform()->SetPosition(position);
-    Body("Body", enemy, Mesh::Capsule(), color, {0, 1, 0}, {0.8f, 1, 0.8f});
-    auto* capsule = enemy->AddComponent<CapsuleCollider>();
-    capsule->SetCenter({0, 1, 0});
-    capsule->SetRadius(0.4f);
-    capsule->SetHeight(2);
-    enemy->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    auto* standIn = enemy->AddComponent<MissionStandIn>();
-    if (counted) {
-        enemy->AddComponent<MiniMapMarker>()->color = color;
-        GameObject* count = GameObject::Create("DestroyAble", enemy);
-        count->tag = "DestroyAble";
-        standIn->destroyableobject = count;
-    }
-    return enemy;
 }
 
 GameObject* Trigger(const std::string& name, const std::string& tag, GameObject* parent,
@@ -123,11 +98,6 @@ MissionContent BuildGroup(int i) {
     MissionContent m{};
     m.group = GameObject::Create("Mission" + std::to_string(i));
     m.group->transform()->SetPosition(site);
-    for (int e = 0; e < EnemiesPerMission[static_cast<size_t>(i)]; ++e) {
-        const float angle = 6.2831853f * static_cast<float>(e) / static_cast<float>(EnemiesPerMission[i]);
-        const Vector3 at = site + Vector3(std::sin(angle), 0, std::cos(angle)) * EnemyRing;
-        StandIn("Enemy" + std::to_string(e), m.group, at, EnemyColor, true);
-    }
     const bool twoShots = i == 2 || i == 5;
     const float first = i == 2 ? 2.5f : i == 5 ? 3.0f : i == 4 ? 6.0f : 4.0f;
     // The first mission starts without a cut-scene; a camera in its group would never be switched off.
@@ -140,13 +110,13 @@ MissionContent BuildGroup(int i) {
     return m;
 }
 
-// The lying props the hero lifts: mission 2's bag and mission 5's purse.
+// The lying props the hero lifts: mission 2's bag and the bag mission 5's robber drops.
 struct LyingProps {
     GameObject* bag = nullptr;
     GameObject* purse = nullptr;
 };
 
-LyingProps AddRescueTargets(std::array<MissionContent, 10>& missions) {
+GameObject* AddRescueTargets(std::array<MissionContent, 10>& missions) {
     const auto prop = [](const std::string& name, const std::string& tag, GameObject* group,
                          const Vector3& at) {
         GameObject* target = Trigger(name, tag, group, at, {1.5f, 2, 1.5f});
@@ -163,11 +133,9 @@ LyingProps AddRescueTargets(std::array<MissionContent, 10>& missions) {
         target->GetComponent<BoxCollider>()->SetIsTrigger(false);
         return target;
     };
-    LyingProps lying{solidProp(2), solidProp(5)};
+    GameObject* bag = solidProp(2);
     prop("Girls", "Girls", missions[6].group, Level1Missions::Site(6) + Vector3(0, 1, 0));
-    Trigger("FrontCar", "FrontCar", missions[4].group, Level1Missions::Site(4) + Vector3(0, 1, 12),
-            {4, 2, 2});
-    return lying;
+    return bag;
 }
 
 // A weapon crate in mission 1's group, beyond its enemies: touching it offers the shop inside the
@@ -190,15 +158,8 @@ GameObject* GuideArrow(const std::string& name, GameObject* group, const Vector3
     return arrow;
 }
 
-PrefabRef PoliceTemplate() {
-    return std::make_shared<Prefab>("Police", [] {
-        GameObject* officer = StandIn("Police", nullptr, {0, 0, 0}, PoliceColor, false);
-        officer->tag = "Police";
-        return officer;
-    });
-}
-
-void WireMissions(UIManager& d, std::array<MissionContent, 10>& missions) {
+void WireMissions(UIManager& d, std::array<MissionContent, 10>& missions,
+                  const MissionEnemies::Built& enemies) {
     for (const MissionContent& m : missions)
         d.Levels.emplace_back(m.group);
     d.Level1 = missions[0].group;
@@ -220,13 +181,9 @@ void WireMissions(UIManager& d, std::array<MissionContent, 10>& missions) {
     d.Arrow = GuideArrow("Arrow", missions[1].group, Level1Missions::Site(1));
     d.Arrow1 = GuideArrow("Arrow1", missions[6].group, Level1Missions::Site(6));
 
-    GameObject* boss = StandIn("Tvs", missions[3].group, Level1Missions::Site(3) + Vector3(0, 0, 4),
-                               Color{0.3f, 0.3f, 0.3f, 1}, false);
-    boss->transform()->SetLocalScale({1.4f, 1.4f, 1.4f});
-    boss->AddComponent<MiniMapMarker>()->size = 14;
-    d.Tvs = boss;
-
-    d.Enemy = PoliceTemplate();
+    d.Tvs = enemies.boss;
+    d.spawn = enemies.spawner;
+    d.Enemy = enemies.police;
     d.level1 = WantedThresholds[0];
     d.level2 = WantedThresholds[1];
     d.level3 = WantedThresholds[2];
@@ -256,6 +213,19 @@ GameObject* FadeCover(GameObject* canvas) {
     fade->AddComponent<Image>()->color = Color::black();
     fade->SetActive(false);
     return fade;
+}
+
+// The sounds found by name: a hit on a person, a web ball's hit, a shot.
+void AddSounds() {
+    const struct {
+        const char* object;
+        const char* clip;
+    } sounds[] = {{"Bullethitsound", "hit"}, {"WebHitSound", "web"}, {"GunShoot", "shot"}};
+    for (const auto& s : sounds) {
+        auto* source = GameObject::Create(s.object)->AddComponent<AudioSource>();
+        source->clip = AudioClips::Synth(s.clip);
+        source->playOnAwake = false;
+    }
 }
 
 void AddSpawnPoints(UIManager& d) {
@@ -291,9 +261,19 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
     std::array<MissionContent, 10> missions;
     for (int i = 0; i < 10; ++i)
         missions[static_cast<size_t>(i)] = BuildGroup(i);
-    const LyingProps lying = AddRescueTargets(missions);
+    MissionEnemies::Context context;
+    for (int i = 0; i < 10; ++i) {
+        context.groups[static_cast<size_t>(i)] = missions[static_cast<size_t>(i)].group;
+        context.sites[static_cast<size_t>(i)] = Site(i);
+    }
+    context.canvas = out.panels.canvas;
+    context.lose = out.panels.youlose;
+    context.hero = hero;
+    const MissionEnemies::Built enemies = MissionEnemies::Build(context);
+    const LyingProps lying{AddRescueTargets(missions), enemies.robberBag};
     AddWeaponPickUp(missions);
-    WireMissions(*out.director, missions);
+    WireMissions(*out.director, missions, enemies);
+    AddSounds();
     AddSpawnPoints(*out.director);
     for (int i = 0; i < 10; ++i) {
         out.groups[static_cast<size_t>(i)] = missions[static_cast<size_t>(i)].group;

@@ -1,0 +1,87 @@
+#include "content/adversaries/EnemyRig.h"
+
+#include "BuildSettings.h"
+#include "adversaries/BulletTarget.h"
+#include "adversaries/EnemyKit.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+constexpr float BulletRadius = 0.12f;
+const Color BulletColor{1.0f, 0.85f, 0.3f, 1};
+const Color WebColor{0.95f, 0.95f, 0.97f, 1};
+} // namespace
+
+std::shared_ptr<const AnimatorController> EnemyRig::Controller() {
+    static const std::shared_ptr<const AnimatorController> controller =
+        AnimatorController::Load(std::string(WEBCITY_ASSET_DIR) + "/anim/enemy/enemyC.json");
+    return controller;
+}
+
+EnemyRig::Parts EnemyRig::Build(const std::string& name, const std::string& tag, const Vector3& position,
+                                float yaw, const Look& look, GameObject* parent) {
+    HumanoidRigSettings settings;
+    settings.name = name;
+    settings.tag = tag;
+    settings.position = position;
+    settings.yaw = yaw;
+    settings.proportions = HumanoidRig::Scaled(look.scale);
+    settings.capsuleRadius = 0.3f * look.scale;
+    settings.controller = Controller();
+    settings.material = Material(look.color, TexturePattern::Checker, look.trim, Vector2(2, 2));
+    settings.limbRadius = 0.075f * look.scale;
+    settings.headRadius = 0.12f * look.scale;
+    settings.hitTrigger = true;
+    Parts parts;
+    parts.rig = HumanoidRig::Build(settings);
+    GameObject* root = parts.rig.root;
+    if (parent) root->transform()->SetParent(parent->transform(), true);
+    // Steps move it, not forces; a kinematic body still meets the hero's blows and the route volumes.
+    parts.rig.body->SetIsKinematic(true);
+    EnemyKit::SetRagdoll(parts.rig.skeleton->hips(), false);
+
+    if (Transform* hand = parts.rig.skeleton->bone(HumanBodyBones::RightHand)) {
+        GameObject* gun = GameObject::Create("Gun", hand->gameObject());
+        gun->transform()->SetLocalPosition({0, -0.05f, 0.1f});
+        gun->transform()->SetLocalScale({0.05f, 0.1f, 0.25f});
+        gun->AddComponent<MeshRenderer>(Mesh::Box(), Material(Color{0.1f, 0.1f, 0.11f, 1}));
+        GameObject* muzzle = GameObject::Create("Muzzle", root);
+        muzzle->transform()->SetLocalPosition({0.2f * look.scale, 1.45f * look.scale, 0.6f});
+        parts.muzzle = muzzle->transform();
+    }
+    parts.web = GameObject::Create("SpiderWeb", root);
+    parts.web->transform()->SetLocalPosition({0, 1.0f * look.scale, 0});
+    parts.web->transform()->SetLocalScale(Vector3(0.9f, 1.9f, 0.9f) * look.scale);
+    parts.web->AddComponent<MeshRenderer>(Mesh::Sphere(), Material(Color{0.95f, 0.95f, 0.97f, 0.55f}));
+    parts.web->SetActive(false);
+    return parts;
+}
+
+GameObject* EnemyRig::AddCountObject(GameObject* enemy) {
+    GameObject* count = GameObject::Create("DestroyAble", enemy);
+    count->tag = "DestroyAble";
+    return count;
+}
+
+PrefabRef EnemyRig::Bullet(bool web) {
+    return std::make_shared<Prefab>(web ? "WebBullet" : "EnemyBullet", [web] {
+        GameObject* bullet = GameObject::Create(web ? "WebBullet" : "EnemyBullet");
+        bullet->layer = LayerMask::IgnoreRaycast;
+        const float radius = web ? BulletRadius * 2.5f : BulletRadius;
+        bullet->transform()->SetLocalScale(Vector3(1, 1, 1) * (2 * radius));
+        bullet->AddComponent<MeshRenderer>(Mesh::Sphere(), Material(web ? WebColor : BulletColor))
+            ->castShadows = false;
+        auto* sphere = bullet->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.5f);
+        sphere->SetIsTrigger(true);
+        bullet->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        bullet->AddComponent<BulletTarget>();
+        return bullet;
+    });
+}

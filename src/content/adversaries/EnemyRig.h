@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "content/HumanoidRig.h"
+#include "platform/core/Color.h"
+#include "platform/core/Prefab.h"
+
+class AnimatorController;
+class GameObject;
+class Image;
+class Transform;
+
+// An enemy's body on the shared humanoid rig: the enemies' state machine, a kinematic body, the
+// ragdoll bones at rest (kinematic, colliders off) until something frees them, a muzzle at the
+// right hand and the web wrap it shows when a web ball catches it.
+class EnemyRig {
+public:
+    struct Look {
+        Color color{0.55f, 0.12f, 0.12f, 1};
+        Color trim{0.15f, 0.15f, 0.17f, 1};
+        float scale = 1;
+    };
+    struct Parts {
+        HumanoidRigParts rig;
+        Transform* muzzle = nullptr;
+        GameObject* web = nullptr;
+    };
+
+    // The enemies' state machine, loaded once per run; throws AnimAssetError naming the file.
+    static std::shared_ptr<const AnimatorController> Controller();
+
+    // Builds `name` tagged `tag` at `position` facing `yaw`, under `parent` when given. Call inside
+    // a construction scope.
+    static Parts Build(const std::string& name, const std::string& tag, const Vector3& position, float yaw,
+                       const Look& look, GameObject* parent = nullptr);
+
+    // The object the mission director counts while the enemy lives.
+    static GameObject* AddCountObject(GameObject* enemy);
+
+    // The homing bullet the enemies fire; `web` gives it the look of a web ball.
+    static PrefabRef Bullet(bool web);
+};
