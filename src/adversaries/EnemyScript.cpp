@@ -8,6 +8,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -26,6 +27,7 @@ void EnemyScript::Awake() {
     death = true;
     Attack = true;
     anim = GetComponent<Animator>();
+    nav = GetComponent<NavMeshAgent>();
     player = GameObject::FindWithTag("Player");
     RegisterHandler("Shoot", [this] { Shoot(); });
     RegisterHandler("DisableRaggDoll", [this](int active) { DisableRaggDoll(active != 0); });
@@ -59,8 +61,11 @@ void EnemyScript::Fire() {
     EnemyKit::Face(*transform(), player->transform()->position());
 }
 
+// The step moves it; the agent, which leaves the position to this script, plans the way.
 void EnemyScript::CloseIn() {
-    EnemyKit::StepToward(*transform(), player->transform()->position(), Step);
+    const Vector3 hero = player->transform()->position();
+    EnemyKit::StepToward(*transform(), hero, Step);
+    if (nav) nav->SetDestination(hero);
     if (anim) anim->Play("Running@Running");
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Ref.h"
 
 class Animator;
+class NavMeshAgent;
 class GameObject;
 class Transform;
 
@@ -41,6 +42,7 @@ public:
 
 private:
     Ref<Animator> anim;
+    Ref<NavMeshAgent> nav;
     Ref<GameObject> player;
     float distance = 0;
 

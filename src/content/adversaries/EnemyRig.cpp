@@ -1,9 +1,9 @@
 #include "content/adversaries/EnemyRig.h"
 
-#include "BuildSettings.h"
 #include "adversaries/BulletTarget.h"
 #include "adversaries/EnemyKit.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/LayerMask.h"
@@ -20,7 +20,7 @@ const Color WebColor{0.95f, 0.95f, 0.97f, 1};
 
 std::shared_ptr<const AnimatorController> EnemyRig::Controller() {
     static const std::shared_ptr<const AnimatorController> controller =
-        AnimatorController::Load(std::string(WEBCITY_ASSET_DIR) + "/anim/enemy/enemyC.json");
+        AnimatorController::Load(AssetPath::Resolve("anim/enemy/enemyC.json"));
     return controller;
 }
 
@@ -38,10 +38,15 @@ EnemyRig::Parts EnemyRig::Build(const std::string& name, const std::string& tag,
     settings.limbRadius = 0.075f * look.scale;
     settings.headRadius = 0.12f * look.scale;
     settings.hitTrigger = true;
+    const HumanoidRigParts rig = HumanoidRig::Build(settings);
+    if (parent) rig.root->transform()->SetParent(parent->transform(), true);
+    return Dress(rig, look.scale);
+}
+
+EnemyRig::Parts EnemyRig::Dress(const HumanoidRigParts& rig, float scale) {
     Parts parts;
-    parts.rig = HumanoidRig::Build(settings);
-    GameObject* root = parts.rig.root;
-    if (parent) root->transform()->SetParent(parent->transform(), true);
+    parts.rig = rig;
+    GameObject* root = rig.root;
     // Steps move it, not forces; a kinematic body still meets the hero's blows and the route volumes.
     parts.rig.body->SetIsKinematic(true);
     EnemyKit::SetRagdoll(parts.rig.skeleton->hips(), false);
@@ -52,12 +57,12 @@ EnemyRig::Parts EnemyRig::Build(const std::string& name, const std::string& tag,
         gun->transform()->SetLocalScale({0.05f, 0.1f, 0.25f});
         gun->AddComponent<MeshRenderer>(Mesh::Box(), Material(Color{0.1f, 0.1f, 0.11f, 1}));
         GameObject* muzzle = GameObject::Create("Muzzle", root);
-        muzzle->transform()->SetLocalPosition({0.2f * look.scale, 1.45f * look.scale, 0.6f});
+        muzzle->transform()->SetLocalPosition({0.2f * scale, 1.45f * scale, 0.6f});
         parts.muzzle = muzzle->transform();
     }
     parts.web = GameObject::Create("SpiderWeb", root);
-    parts.web->transform()->SetLocalPosition({0, 1.0f * look.scale, 0});
-    parts.web->transform()->SetLocalScale(Vector3(0.9f, 1.9f, 0.9f) * look.scale);
+    parts.web->transform()->SetLocalPosition({0, 1.0f * scale, 0});
+    parts.web->transform()->SetLocalScale(Vector3(0.9f, 1.9f, 0.9f) * scale);
     parts.web->AddComponent<MeshRenderer>(Mesh::Sphere(), Material(Color{0.95f, 0.95f, 0.97f, 0.55f}));
     parts.web->SetActive(false);
     return parts;

@@ -35,6 +35,10 @@ public:
     static Parts Build(const std::string& name, const std::string& tag, const Vector3& position, float yaw,
                        const Look& look, GameObject* parent = nullptr);
 
+    // What every enemy body gets on top of a built rig: the kinematic body, the bones at rest, the
+    // gun and muzzle, the web wrap.
+    static Parts Dress(const HumanoidRigParts& rig, float scale);
+
     // The object the mission director counts while the enemy lives.
     static GameObject* AddCountObject(GameObject* enemy);
 
