@@ -14,14 +14,6 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 
-namespace {
-std::function<void()> Send(GameObject* target, const char* handler, int arg = 0) {
-    return [target = Ref<GameObject>(target), handler, arg] {
-        if (target) target->SendEvent(handler, arg);
-    };
-}
-} // namespace
-
 void ColourScene::Register() {
     SceneManager::Register(kName, kBuildIndex, Build);
 }
@@ -49,16 +41,17 @@ void ColourScene::Build(Scene&) {
     GameObject* canvas = UiParts::Canvas("Canvas");
     FrontEndUi::TextAt("Title", canvas, "Choose your suit", 52, {0.5f, 1}, {0, -24}, {800, 70});
     Button* previous = FrontEndUi::ClickButton("ColourBack", canvas, "<", {0.5f, 0.5f}, {-330, 0}, {80, 80},
-                                               Send(picker, "OnCarChangeBtn", -1));
+                                               FrontEndUi::Send(picker, "OnCarChangeBtn", -1));
     FrontEndUi::ClickButton("ColourForward", canvas, ">", {0.5f, 0.5f}, {330, 0}, {80, 80},
-                            Send(picker, "OnCarChangeBtn", 1));
+                            FrontEndUi::Send(picker, "OnCarChangeBtn", 1));
     const char* styles[] = {"Classic", "Stealth", "Arctic", "Gold"};
     for (int i = 0; i < 4; ++i)
         FrontEndUi::ClickButton(std::string("Style") + styles[i], canvas, styles[i], {0.5f, 0},
-                                {-390 + i * 260.0f, 130}, {220, 54}, Send(holder, "selectCar", i + 1));
+                                {-390 + i * 260.0f, 130}, {220, 54},
+                                FrontEndUi::Send(holder, "selectCar", i + 1));
     FrontEndUi::ClickButton("Play", canvas, "To the snow yard", {0.5f, 0}, {150, 40}, {300, 56},
-                            Send(picker, "OnPlayBtn"));
+                            FrontEndUi::Send(picker, "OnPlayBtn"));
     FrontEndUi::ClickButton("Menu", canvas, "Main menu", {0.5f, 0}, {-200, 40}, {240, 56},
-                            Send(picker, "Quit"));
+                            FrontEndUi::Send(picker, "Quit"));
     canvas->AddComponent<PanelFocus>()->first = previous;
 }

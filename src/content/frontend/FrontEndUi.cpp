@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetPath.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
@@ -91,6 +92,12 @@ GameObject* FrontEndUi::HeroFigure(const Vector3& position, float yaw) {
     animation->AddClip(idle, "idle");
     animation->defaultClip = "idle";
     return hero;
+}
+
+std::function<void()> FrontEndUi::Send(GameObject* target, const char* handler, int arg) {
+    return [target = Ref<GameObject>(target), handler, arg] {
+        if (target) target->SendEvent(handler, arg);
+    };
 }
 
 Button* FrontEndUi::ClickButton(const std::string& name, GameObject* parent, const std::string& caption,

@@ -29,6 +29,9 @@ public:
     // The hero standing idle, drawn from his skeleton.
     static GameObject* HeroFigure(const Vector3& position, float yaw);
 
+    // Calls `handler` (with `arg`) in the object's handler registry, as scripts do; nothing once the
+    // object is gone.
+    static std::function<void()> Send(GameObject* target, const char* handler, int arg = 0);
     // A button that clicks on "ButtonSound" and then runs `action`.
     static Button* ClickButton(const std::string& name, GameObject* parent, const std::string& caption,
                                Vector2 anchor, Vector2 position, Vector2 size, std::function<void()> action);

@@ -24,15 +24,7 @@ constexpr Vector2 kPanelButton{220, 54};
 
 // Buttons call the menu through its handler registry, as scripts do.
 std::function<void()> Call(MenuManager& menu, const char* operation, int arg = 0) {
-    return [menu = Ref<MenuManager>(&menu), operation, arg] {
-        if (menu) menu->gameObject()->SendEvent(operation, arg);
-    };
-}
-
-std::function<void()> Send(GameObject* target, const char* handler) {
-    return [target = Ref<GameObject>(target), handler] {
-        if (target) target->SendEvent(handler);
-    };
+    return FrontEndUi::Send(menu.gameObject(), operation, arg);
 }
 
 std::function<void()> Show(GameObject* panel, bool on) {
@@ -153,7 +145,7 @@ void MainMenuScene::BuildDisplayRows(GameObject* box, SettingsPage& page) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         const float x = i < 4 ? -230 : 230, y = -230 - static_cast<float>(i % 4) * 62;
         Button* b = FrontEndUi::ClickButton(rows[i].name, box, "", {0.5f, 1}, {x, y}, {380, 50},
-                                            Send(panel, rows[i].handler));
+                                            FrontEndUi::Send(panel, rows[i].handler));
         page.*(rows[i].label) = b->GetComponentInChildren<Text>(true);
     }
     FrontEndUi::TextAt("SensitivityLabel", box, "Look speed", 20, {0.5f, 1}, {110, -416}, {140, 40});
@@ -180,20 +172,20 @@ GameObject* MainMenuScene::BuildSettingsPanel(GameObject* canvas, MenuManager& m
     auto* page = panel->AddComponent<SettingsPage>();
     BuildDisplayRows(box, *page);
 
-    FrontEndUi::ClickButton(
-        "SettingsOk", box, "OK", {0.5f, 0}, {-130, 50}, kPanelButton,
-        [ok = Call(menu, "soundyes"), confirm = Send(panel, "Confirm"), hide = Show(panel, false)] {
-            ok();
-            confirm();
-            hide();
-        });
-    FrontEndUi::ClickButton(
-        "SettingsCancel", box, "Cancel", {0.5f, 0}, {130, 50}, kPanelButton,
-        [cancel = Call(menu, "soundNO"), drop = Send(panel, "Cancel"), hide = Show(panel, false)] {
-            cancel();
-            drop();
-            hide();
-        });
+    FrontEndUi::ClickButton("SettingsOk", box, "OK", {0.5f, 0}, {-130, 50}, kPanelButton,
+                            [ok = Call(menu, "soundyes"), confirm = FrontEndUi::Send(panel, "Confirm"),
+                             hide = Show(panel, false)] {
+                                ok();
+                                confirm();
+                                hide();
+                            });
+    FrontEndUi::ClickButton("SettingsCancel", box, "Cancel", {0.5f, 0}, {130, 50}, kPanelButton,
+                            [cancel = Call(menu, "soundNO"), drop = FrontEndUi::Send(panel, "Cancel"),
+                             hide = Show(panel, false)] {
+                                cancel();
+                                drop();
+                                hide();
+                            });
     FrontEndUi::ClickButton("Controls", box, "Controls", {0.5f, 0}, {0, 130}, kPanelButton, [] {});
     Focus(panel, menu.soundeSlider.get());
     return panel;

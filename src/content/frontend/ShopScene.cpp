@@ -51,11 +51,6 @@ constexpr Item kItems[] = {
     {"Rifle", "Heavy shots, long range.\nFor the toughest gangs."},
 };
 
-std::function<void()> Send(GameObject* target, const char* handler) {
-    return [target = Ref<GameObject>(target), handler] {
-        if (target) target->SendEvent(handler);
-    };
-}
 } // namespace
 
 void ShopScene::Register() {
@@ -114,12 +109,12 @@ void ShopScene::Build(bool fromMission) {
         carousel->BIkes.emplace_back(models[i]);
         till->Bikes.emplace_back(models[i]);
     }
-    carousel->leftbtn =
-        FrontEndUi::ClickButton("Previous", canvas, "<", kCentre, {-220, 40}, {80, 80}, Send(shop, "previus"))
-            ->gameObject();
-    carousel->rightbtn =
-        FrontEndUi::ClickButton("NextItem", canvas, ">", kCentre, {220, 40}, {80, 80}, Send(shop, "Next"))
-            ->gameObject();
+    carousel->leftbtn = FrontEndUi::ClickButton("Previous", canvas, "<", kCentre, {-220, 40}, {80, 80},
+                                                FrontEndUi::Send(shop, "previus"))
+                            ->gameObject();
+    carousel->rightbtn = FrontEndUi::ClickButton("NextItem", canvas, ">", kCentre, {220, 40}, {80, 80},
+                                                 FrontEndUi::Send(shop, "Next"))
+                             ->gameObject();
 
     GameObject* tag = UiParts::Element("Amoutimage", canvas, {0.5f, 0}, {-150, 150}, {240, 64});
     tag->AddComponent<Image>()->color = FrontEndUi::kPanel;
@@ -127,7 +122,7 @@ void ShopScene::Build(bool fromMission) {
     till->scoretext1 = FrontEndUi::TextAt("scoretext1", tag, "", 28, {0.5f, 0}, {0, 4}, {220, 34});
     till->Bought = FrontEndUi::TextAt("Locked", tag, "Locked", 16, {1, 1}, {-6, -4}, {70, 22})->gameObject();
     Button* buy = FrontEndUi::ClickButton("Buybtn1", canvas, "Buy", {0.5f, 0}, {130, 155}, {220, 56},
-                                          Send(shop, "Buy1"));
+                                          FrontEndUi::Send(shop, "Buy1"));
     till->Buybtn1 = buy->gameObject();
     Button* play = FrontEndUi::ClickButton("Playbtn", canvas, "Choose suit", {0.5f, 0}, {0, 155}, {260, 56},
                                            [] { SceneManager::LoadScene(ColourScene::kName); });
@@ -142,15 +137,15 @@ void ShopScene::Build(bool fromMission) {
     till->NotBought = notBought;
 
     FrontEndUi::ClickButton("Watchvideo", canvas, "Watch a video: +50", {0, 0}, {30, 30}, {300, 56},
-                            Send(shop, "Watchvideo"));
+                            FrontEndUi::Send(shop, "Watchvideo"));
     if (fromMission) {
         shop->AddComponent<Managing>();
         FrontEndUi::ClickButton("Back", canvas, "Back to the mission", {1, 0}, {-30, 30}, {300, 56},
-                                Send(shop, "LoadScene"));
+                                FrontEndUi::Send(shop, "LoadScene"));
     } else {
         shop->AddComponent<LevelLoad>();
         FrontEndUi::ClickButton("Back", canvas, "Main menu", {1, 0}, {-30, 30}, {300, 56},
-                                Send(shop, "Quit"));
+                                FrontEndUi::Send(shop, "Quit"));
     }
     canvas->AddComponent<PanelFocus>()->first = buy;
 }

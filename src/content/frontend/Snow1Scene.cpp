@@ -54,11 +54,6 @@ constexpr Style kStyles[] = {{"Classic", {0.80f, 0.10f, 0.12f, 1}, {0.12f, 0.20f
                              {"Arctic", {0.92f, 0.94f, 0.97f, 1}, {0.25f, 0.55f, 0.85f, 1}},
                              {"Gold", {0.88f, 0.70f, 0.18f, 1}, {0.10f, 0.10f, 0.10f, 1}}};
 
-std::function<void()> Send(GameObject* target, const char* handler) {
-    return [target = Ref<GameObject>(target), handler] {
-        if (target) target->SendEvent(handler);
-    };
-}
 } // namespace
 
 void Snow1Scene::Register() {
@@ -90,8 +85,8 @@ void Snow1Scene::Build(Scene&) {
     GameObject* canvas = UiParts::Canvas("Canvas");
     FrontEndUi::TextAt("Title", canvas, "Snow yard", 52, {0.5f, 1}, {0, -24}, {800, 70});
     Button* menu = FrontEndUi::ClickButton("Menu", canvas, "Main menu", {0.5f, 0}, {-170, 40}, {280, 56},
-                                           Send(yard, "Quit"));
+                                           FrontEndUi::Send(yard, "Quit"));
     FrontEndUi::ClickButton("Play", canvas, "Into the city", {0.5f, 0}, {170, 40}, {280, 56},
-                            Send(yard, "LoadScene"));
+                            FrontEndUi::Send(yard, "LoadScene"));
     canvas->AddComponent<PanelFocus>()->first = menu;
 }
