@@ -15,12 +15,6 @@ namespace {
 using B = HumanBodyBones;
 using R = BodyLook::Region;
 
-constexpr int kLimbSegments = 14;
-constexpr int kTorsoSegments = 20;
-constexpr int kCapSteps = 4;
-constexpr int kHeadRings = 12;
-constexpr int kHeadSegments = 18;
-
 float Bone(B b) {
     return static_cast<float>(static_cast<int>(b));
 }
@@ -52,19 +46,26 @@ struct BodyMesh::Ring {
     R region;
 };
 
-std::shared_ptr<const BodyMesh> BodyMesh::For(const HumanoidProportions& p, float girth) {
+std::shared_ptr<const BodyMesh> BodyMesh::For(const HumanoidProportions& p, float girth, Detail detail) {
     using Key = std::tuple<float, float, float, float, float, float, float, float, float, float, float, float,
-                           float, float>;
+                           float, float, Detail>;
     static std::map<Key, std::weak_ptr<const BodyMesh>> cache;
-    const Key key{p.hipWidth, p.pelvis,   p.spine, p.chest,    p.neck,     p.head, p.shoulderWidth,
-                  p.upperArm, p.lowerArm, p.hand,  p.upperLeg, p.lowerLeg, p.foot, girth};
+    const Key key{p.hipWidth, p.pelvis, p.spine,    p.chest,    p.neck, p.head, p.shoulderWidth, p.upperArm,
+                  p.lowerArm, p.hand,   p.upperLeg, p.lowerLeg, p.foot, girth,  detail};
     if (auto found = cache[key].lock()) return found;
-    auto mesh = std::make_shared<const BodyMesh>(p, girth);
+    auto mesh = std::make_shared<const BodyMesh>(p, girth, detail);
     cache[key] = mesh;
     return mesh;
 }
 
-BodyMesh::BodyMesh(const HumanoidProportions& p, float girth) : rest_(HumanoidSkeleton::RestLayout(p)) {
+BodyMesh::BodyMesh(const HumanoidProportions& p, float girth, Detail detail)
+    : rest_(HumanoidSkeleton::RestLayout(p)), detail_(detail) {
+    const bool near = detail == Detail::Near;
+    limbSegments_ = near ? 14 : 6;
+    trunkSegments_ = near ? 20 : 8;
+    capSteps_ = near ? 4 : 2;
+    headRings_ = near ? 12 : 5;
+    headSegments_ = near ? 18 : 8;
     const auto at = [this](B b) { return rest_[static_cast<size_t>(b)]; };
     // Girths follow the build: a taller skeleton is a wider body too.
     const float s = p.hipsHeight() / 0.95f;
@@ -81,10 +82,10 @@ BodyMesh::BodyMesh(const HumanoidProportions& p, float girth) : rest_(HumanoidSk
              {chest, 0.155f * g, 0.105f * g, B::Chest, B::Spine, 0.7f, R::Torso},
              {Vector3::Lerp(chest, neck, 0.7f), 0.19f * g, 0.11f * g, B::Chest, B::Chest, 1, R::Torso},
              {neck, 0.11f * g, 0.075f * g, B::Chest, B::Neck, 0.7f, R::Torso}},
-            kTorsoSegments);
+            true);
     AddTube({{neck - up * (0.03f * s), 0.052f * g, 0.052f * g, B::Neck, B::Chest, 0.6f, R::Neck},
              {head + up * (0.02f * s), 0.048f * g, 0.048f * g, B::Head, B::Neck, 0.7f, R::Neck}},
-            kLimbSegments);
+            false);
     AddHead(head + Vector3(0, p.head * 0.52f, 0.01f * s), Vector3(0.092f, p.head * 0.6f / s, 0.105f) * g,
             static_cast<int>(R::Head));
 
@@ -102,12 +103,12 @@ BodyMesh::BodyMesh(const HumanoidProportions& p, float girth) : rest_(HumanoidSk
              {elbow, 0.041f * g, 0.04f * g, upper, lower, 0.5f, R::LowerArms},
              {Vector3::Lerp(elbow, wrist, 0.25f), 0.04f * g, 0.038f * g, lower, upper, 0.8f, R::LowerArms},
              {wrist - down * (0.02f * s), 0.03f * g, 0.028f * g, lower, lower, 1, R::LowerArms}},
-            kLimbSegments);
+            false);
         // A flat hand, thin across the palm, fingers together.
         AddTube({{wrist - down * (0.01f * s), 0.024f * g, 0.032f * g, hand, lower, 0.6f, R::Hands},
                  {wrist + down * (p.hand * 0.6f), 0.022f * g, 0.042f * g, hand, hand, 1, R::Hands},
                  {wrist + down * (p.hand * 1.15f), 0.018f * g, 0.036f * g, hand, hand, 1, R::Hands}},
-                kLimbSegments);
+                false);
     }
 
     for (const auto& [upper, lower, foot] : {std::tuple{B::LeftUpperLeg, B::LeftLowerLeg, B::LeftFoot},
@@ -120,7 +121,7 @@ BodyMesh::BodyMesh(const HumanoidProportions& p, float girth) : rest_(HumanoidSk
                  {Vector3::Lerp(knee, ankle, 0.3f), 0.056f * g, 0.06f * g, lower, upper, 0.85f, R::LowerLegs},
                  {Vector3::Lerp(knee, ankle, 0.85f), 0.04f * g, 0.042f * g, lower, lower, 1, R::LowerLegs},
                  {ankle, 0.042f * g, 0.044f * g, lower, foot, 0.5f, R::Feet}},
-                kLimbSegments);
+                false);
         // The foot lies forward from the heel, its sole on the ground.
         const float sole = ankle.y - p.foot;
         const Vector3 heel(ankle.x, sole + p.foot * 0.45f, ankle.z - 0.05f * s);
@@ -128,7 +129,7 @@ BodyMesh::BodyMesh(const HumanoidProportions& p, float girth) : rest_(HumanoidSk
             {{heel, 0.045f * g, 0.045f * g, foot, foot, 1, R::Feet},
              {heel + Vector3(0, 0, 0.1f * s), 0.048f * g, 0.043f * g, foot, foot, 1, R::Feet},
              {heel + Vector3(0, -p.foot * 0.1f, 0.2f * s), 0.042f * g, 0.03f * g, foot, foot, 1, R::Feet}},
-            kLimbSegments);
+            false);
     }
 
     // How far a vertex can get from the hips: along its bone chain, then out from its bone.
@@ -157,7 +158,8 @@ BodyMesh::~BodyMesh() {
 
 // Rings joined into a tube, closed at both ends by rounded caps; each ring's axis runs from the ring
 // before it to the one after.
-void BodyMesh::AddTube(const std::vector<Ring>& rings, int segments) {
+void BodyMesh::AddTube(const std::vector<Ring>& rings, bool trunk) {
+    const int segments = trunk ? trunkSegments_ : limbSegments_;
     struct Section {
         Ring ring;
         Frame frame;
@@ -174,8 +176,8 @@ void BodyMesh::AddTube(const std::vector<Ring>& rings, int segments) {
     auto cap = [&](const Section& end, float direction) {
         std::vector<Section> out;
         const float length = std::min(end.ring.a, end.ring.b) * 0.8f;
-        for (int k = 1; k <= kCapSteps; ++k) {
-            const float angle = static_cast<float>(k) / kCapSteps * Mathf::PI * 0.5f;
+        for (int k = 1; k <= capSteps_; ++k) {
+            const float angle = static_cast<float>(k) / capSteps_ * Mathf::PI * 0.5f;
             Section c = end;
             c.ring.centre = end.ring.centre + end.frame.axis * (direction * length * std::sin(angle));
             c.scale = std::cos(angle);
@@ -227,10 +229,10 @@ void BodyMesh::AddTube(const std::vector<Ring>& rings, int segments) {
 void BodyMesh::AddHead(const Vector3& centre, const Vector3& radii, int region) {
     const uint32_t first = static_cast<uint32_t>(vertices_.size());
     const float head = Bone(B::Head);
-    for (int i = 0; i <= kHeadRings; ++i) {
-        const float lat = (static_cast<float>(i) / kHeadRings - 0.5f) * Mathf::PI;
-        for (int j = 0; j <= kHeadSegments; ++j) {
-            const float t = static_cast<float>(j) / kHeadSegments;
+    for (int i = 0; i <= headRings_; ++i) {
+        const float lat = (static_cast<float>(i) / headRings_ - 0.5f) * Mathf::PI;
+        for (int j = 0; j <= headSegments_; ++j) {
+            const float t = static_cast<float>(j) / headSegments_;
             const float lon = t * 2 * Mathf::PI;
             const Vector3 unit(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
             const Vector3 p = centre + Vector3(unit.x * radii.x, unit.y * radii.y, unit.z * radii.z);
@@ -244,9 +246,10 @@ void BodyMesh::AddHead(const Vector3& centre, const Vector3& radii, int region) 
                                  static_cast<float>(region)});
         }
     }
-    const uint32_t stride = kHeadSegments + 1;
-    for (uint32_t i = 0; i < kHeadRings; ++i)
-        for (uint32_t j = 0; j < kHeadSegments; ++j) {
+    const auto rings = static_cast<uint32_t>(headRings_), segments = static_cast<uint32_t>(headSegments_);
+    const uint32_t stride = segments + 1;
+    for (uint32_t i = 0; i < rings; ++i)
+        for (uint32_t j = 0; j < segments; ++j) {
             const uint32_t a = first + i * stride + j, b = a + 1, c = a + stride, d = c + 1;
             AddOutwardTriangle(a, b, c);
             AddOutwardTriangle(b, d, c);

@@ -26,8 +26,13 @@ public:
         float region;
     };
 
+    // How finely the surface is cut: near for the camera's neighbourhood, far (about a fifth of the
+    // vertices) for everyone beyond it.
+    enum class Detail { Near, Far };
+
     // `girth` widens the body without lengthening its bones (a heavier build).
-    static std::shared_ptr<const BodyMesh> For(const HumanoidProportions& proportions, float girth = 1);
+    static std::shared_ptr<const BodyMesh> For(const HumanoidProportions& proportions, float girth = 1,
+                                               Detail detail = Detail::Near);
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& triangles() const { return triangles_; }
@@ -37,19 +42,20 @@ public:
     // Every vertex lies within this distance of the hips' rest position, in any pose a skeleton
     // can take.
     float reach() const { return reach_; }
+    Detail detail() const { return detail_; }
 
     // Renderer side: binds the vertex array, uploading it first in a new GL context.
     void Bind() const;
     int indexCount() const { return static_cast<int>(triangles_.size()); }
 
-    BodyMesh(const HumanoidProportions& proportions, float girth);
+    BodyMesh(const HumanoidProportions& proportions, float girth, Detail detail);
     BodyMesh(const BodyMesh&) = delete;
     BodyMesh& operator=(const BodyMesh&) = delete;
     ~BodyMesh();
 
 private:
     struct Ring;
-    void AddTube(const std::vector<Ring>& rings, int segments);
+    void AddTube(const std::vector<Ring>& rings, bool trunk);
     void AddHead(const Vector3& centre, const Vector3& radii, int region);
     void AddOutwardTriangle(uint32_t a, uint32_t b, uint32_t c);
     void Upload() const;
@@ -58,6 +64,8 @@ private:
     std::vector<uint32_t> triangles_;
     std::array<Vector3, kHumanBoneCount> rest_{};
     float reach_ = 0;
+    Detail detail_;
+    int limbSegments_, trunkSegments_, capSteps_, headRings_, headSegments_;
 
     mutable uint32_t generation_ = 0;
     mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;

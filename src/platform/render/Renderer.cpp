@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -245,10 +246,11 @@ void Gather(RendererState& s, const Frustum& view, const glm::vec3& eye, const F
             add(*r->mesh, WorldMatrix(*r->transform()), r->material(), r->castShadows);
     for (SkeletonRenderer* sk : SkeletonRenderer::live()) {
         if (!sk->enabled()) continue;
-        if (const BodyMesh* body = sk->body()) {
+        if (sk->body()) {
             glm::vec3 centre;
             float radius = 0;
             sk->BodyBounds(centre, radius);
+            const BodyMesh* body = sk->body(glm::length(centre - eye));
             if (view.Touches(centre, radius) ||
                 (shadow && sk->castShadows && shadow->Touches(centre, radius)))
                 s.bodies.entries.push_back({body, sk});
@@ -291,8 +293,10 @@ void UploadBodies(RendererState& s) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void DrawBodies(RendererState& s, int firstRowUniform) {
+// Far bodies cast no shadow: it would be a few texels of the map for most of their cost.
+void DrawBodies(RendererState& s, int firstRowUniform, bool shadowPass) {
     for (const BodyDraws::Run& run : s.bodies.runs) {
+        if (shadowPass && run.mesh->detail() == BodyMesh::Detail::Far) continue;
         run.mesh->Bind();
         glUniform1i(firstRowUniform, run.firstRow);
         glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, run.count);
@@ -315,7 +319,7 @@ void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
         s.bodyDepth.Use();
         glUniformMatrix4fv(s.bodyDepthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
         glUniform1i(s.bodyDepthPalette, kPaletteUnit);
-        DrawBodies(s, s.bodyDepthFirstRow);
+        DrawBodies(s, s.bodyDepthFirstRow, true);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
@@ -372,11 +376,14 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     s.mainQueue.Clear();
     s.shadowQueue.Clear();
     s.bodies.entries.clear();
+    const auto gatherStart = std::chrono::steady_clock::now();
     Gather(s, Frustum(viewProj), ToGlm(camera.transform()->position()), shadows ? &shadowFrustum : nullptr);
     s.mainQueue.Finish();
     s.shadowQueue.Finish();
     UploadBodies(s);
     s.stats.bodies = static_cast<int>(s.bodies.entries.size());
+    s.stats.bodyPrepareMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
     s.stats.instances = static_cast<int>(s.mainQueue.instances().size());
     s.stats.shadowInstances = static_cast<int>(s.shadowQueue.instances().size());
 
@@ -399,7 +406,7 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     if (!s.bodies.runs.empty()) {
         SetLitUniforms(s, s.body, s.bodyU, camera, viewProj, lightViewProj, light, shadows);
         glUniform1i(s.bodyPalette, kPaletteUnit);
-        DrawBodies(s, s.bodyFirstRow);
+        DrawBodies(s, s.bodyFirstRow, false);
     }
     DrawDebugLines(s, viewProj);
 }

@@ -27,6 +27,9 @@ public:
         int shadowInstances = 0;
         // Skinned bodies drawn (in view or casting into it).
         int bodies = 0;
+        // The game thread's own work for the frame's draws: gathering every renderer and body,
+        // the bodies' skinning matrices and their upload (the driver's work not included).
+        double bodyPrepareMs = 0;
     };
     static const Stats& stats();
 

@@ -111,16 +111,20 @@ void WriteColor(float* texel, const Color& c, float alpha) {
 
 // Only a skeleton of the standard layout matches the body's rest pose: every bone present, hanging
 // on the character.
-const BodyMesh* SkeletonRenderer::body() {
+const BodyMesh* SkeletonRenderer::body(float distance) {
     if (!bodyChecked_ && skinned) {
         bodyChecked_ = true;
         skeleton_ = gameObject()->GetComponent<HumanoidSkeleton>();
         bool complete = skeleton_ && skeleton_->hips() && skeleton_->hips()->parent() == transform();
         for (int i = 0; complete && i < kHumanBoneCount; ++i)
             complete = skeleton_->bone(static_cast<HumanBodyBones>(i)) != nullptr;
-        if (complete) body_ = BodyMesh::For(skeleton_->proportions(), girth);
+        if (complete) {
+            body_ = BodyMesh::For(skeleton_->proportions(), girth);
+            farBody_ = BodyMesh::For(skeleton_->proportions(), girth, BodyMesh::Detail::Far);
+        }
     }
-    return skinned ? body_.get() : nullptr;
+    if (!skinned || !body_) return nullptr;
+    return distance > kFarDetailDistance * transform()->lossyScale().y ? farBody_.get() : body_.get();
 }
 
 void SkeletonRenderer::BodyBounds(glm::vec3& centre, float& radius) const {

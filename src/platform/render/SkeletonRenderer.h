@@ -51,8 +51,12 @@ public:
     // Appends this frame's limb shapes to `out`.
     void CollectLimbs(std::vector<Limb>& out);
 
-    // The skinned body to draw, or null when this figure is drawn from limbs.
-    const BodyMesh* body();
+    // Beyond this distance from the camera (times the character's scale) the body is drawn with
+    // the coarse mesh.
+    static constexpr float kFarDetailDistance = 14;
+
+    // The skinned body to draw seen from `distance`, or null when this figure is drawn from limbs.
+    const BodyMesh* body(float distance = 0);
     // The body's bounding sphere in the world this frame.
     void BodyBounds(glm::vec3& centre, float& radius) const;
     // Writes this frame's kPaletteTexels texels (4 floats each) for the body.
@@ -68,7 +72,7 @@ private:
     void CollectFrom(const Transform& bone, std::vector<Limb>& out) const;
     static bool IsBone(const Transform& t);
 
-    std::shared_ptr<const BodyMesh> body_;
+    std::shared_ptr<const BodyMesh> body_, farBody_;
     HumanoidSkeleton* skeleton_ = nullptr;
     bool bodyChecked_ = false;
     bool enabled_ = true;

@@ -1,0 +1,123 @@
+// What drawing people and the whole gameplay scene costs, on whatever GL the display offers
+// (under Xvfb: Mesa's software rasteriser). Run with a display, e.g.
+// xvfb-run -s "-screen 0 1280x720x24" build/release/bench/render_people.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "BenchEngine.h"
+#include "app/EngineSetup.h"
+#include "content/ContentScenes.h"
+#include "content/HumanoidRig.h"
+#include "missions/UIManager.h"
+#include "platform/core/ConstructionScope.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace {
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+bool OpenWindow(benchmark::State& state) {
+    std::string error;
+    if (!Window::Open(WindowConfig{}, error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return false;
+    }
+    EngineSetup::Install(EngineSetup::Mode::Windowed);
+    return true;
+}
+
+void CloseWindow() {
+    Renderer::Shutdown();
+    Window::Close();
+    SceneManager::Reset();
+}
+
+// Thread CPU time of the render phase alone, per frame, and the renderer's own share of it.
+double RenderCpuMs(benchmark::State& state) {
+    double cpu = 0, prepare = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        Renderer::RenderFrame();
+        glFinish();
+        cpu += ThreadCpuSeconds() - start;
+        prepare += Renderer::stats().bodyPrepareMs;
+        ++frames;
+    }
+    state.counters["gather_and_upload_ms"] = prepare / frames;
+    return cpu * 1000.0 / frames;
+}
+
+// 200 people in a crowd in front of the camera: what their bodies cost the game's thread. The
+// gathering, skinning matrices and upload are ours ("gather_and_upload_ms"); "render_cpu_ms" is the
+// whole render phase on this thread, where a software GL also shades every vertex.
+void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
+    BenchEngine engine;
+    if (!OpenWindow(state)) return;
+    {
+        ConstructionScope scope;
+        for (int i = 0; i < 200; ++i) {
+            HumanoidRigSettings s;
+            s.name = "Person";
+            s.position = {static_cast<float>(i % 20) * 1.2f - 12, 0, 6 + static_cast<float>(i / 20) * 1.5f};
+            s.yaw = static_cast<float>(i * 37 % 360);
+            s.proportions = HumanoidRig::Scaled(0.9f + static_cast<float>(i % 3) * 0.08f);
+            s.material = Material(Color{0.2f + static_cast<float>(i % 7) * 0.1f, 0.3f, 0.5f, 1});
+            HumanoidRig::Build(s);
+        }
+        GameObject* cam = GameObject::Create("Camera");
+        cam->transform()->SetPosition({0, 6, -6});
+        cam->transform()->LookAt(Vector3{0, 0, 12});
+        cam->AddComponent<Camera>();
+        GameObject::Create("Sun")->AddComponent<Light>();
+    }
+    FrameLoop::RunFrame();
+    const double renderCpu = RenderCpuMs(state);
+    state.counters["bodies"] = Renderer::stats().bodies;
+    state.counters["drawCalls"] = Renderer::stats().drawCalls;
+    state.counters["render_cpu_ms"] = renderCpu;
+    CloseWindow();
+}
+BENCHMARK(BM_TwoHundredSkinnedPeople)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The gameplay scene at 1280x720 as the player sees it from the start, frame pacing off: frames per
+// second of real time, everything included.
+void BM_Level1Windowed(benchmark::State& state) {
+    BenchEngine engine;
+    if (!OpenWindow(state)) return;
+    ContentScenes::RegisterAll();
+    SceneManager::LoadNow("Level1");
+    FrameLoop::RunFrame();
+    // A schedule that never catches up with real time holds no frame back.
+    if (UIManager* director = UIManager::_instance.get()) director->Rate = 1e9f;
+    for (int i = 0; i < 5; ++i)
+        FrameLoop::RunFrame();
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    for (auto _ : state) {
+        FrameLoop::RunFrame();
+        glFinish();
+        ++frames;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["fps"] = frames / seconds;
+    state.counters["bodies"] = Renderer::stats().bodies;
+    state.counters["instances"] = Renderer::stats().instances;
+    state.counters["drawCalls"] = Renderer::stats().drawCalls;
+    CloseWindow();
+}
+BENCHMARK(BM_Level1Windowed)->Unit(benchmark::kMillisecond)->Iterations(100);
+} // namespace
