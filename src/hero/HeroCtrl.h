@@ -458,6 +458,8 @@ private:
     int shotSerial = 0;
     // Draws and holsters that have not yet ended; only the last to end hands canDrawHolster back.
     int holsterRoutines = 0;
+    // The frame whose first step took the weapon key's press.
+    int weaponKeyFrame = -1;
     // The weapon the last put-away holstered; weaponson draws only another one.
     WeaponState putAwayWeapon = WeaponState::None;
 

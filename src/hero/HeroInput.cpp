@@ -1,4 +1,5 @@
 #include "hero/HeroCtrl.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
 // The input flags of this step. Key-down flags stay as sampled until the next step samples again.
@@ -17,6 +18,12 @@ void HeroCtrl::SampleInput() {
     doLeft = Input::GetKeyDown(KeyCode::A);
     doRight = Input::GetKeyDown(KeyCode::D);
     doNextWeapon = Input::GetKeyDown(KeyCode::Q);
+    // A slow frame runs several steps and each sees the same key-down: one press would select, draw
+    // and put away all at once. The weapon key counts in the first step of its frame only.
+    if (doNextWeapon) {
+        doNextWeapon = weaponKeyFrame != Time::frameCount();
+        weaponKeyFrame = Time::frameCount();
+    }
     doCombat = Input::GetKeyDown(KeyCode::C);
     doFly = Input::GetKeyDown(KeyCode::Z);
     doClimb = Input::GetKeyDown(KeyCode::E);

@@ -336,3 +336,17 @@ TEST_F(HeroWeaponsTest, OverlappingDrawHolstersHandBackOnlyWhenTheLastEnds) {
     RunSeconds(0.8);
     EXPECT_TRUE(CanDrawHolster());
 }
+
+// A slow frame of 0.1 s runs five physics steps that all see the press: it still selects only.
+TEST_F(HeroWeaponsTest, OnePressInASlowFrameOnlySelects) {
+    Unlock({true, true, false});
+    clock.frameTime = 0.1;
+    PressQ();
+    EXPECT_EQ(hero->weaponState, W::Sword);
+    EXPECT_EQ(hero->baseState, BaseState::Base);
+    RunSeconds(0.5);
+    PressQ();
+    EXPECT_EQ(hero->weaponState, W::Pistol);
+    EXPECT_EQ(hero->baseState, BaseState::Base);
+    EXPECT_EQ(OnShow(), "pistol_Holster");
+}

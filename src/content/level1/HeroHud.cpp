@@ -114,7 +114,7 @@ void HeroHud::AddWeaponIcon(GameObject* canvas, HeroCtrl& hero) {
     static const std::shared_ptr<const Sprite> pistol = Icon("weapon_pistol", Pistol);
     static const std::shared_ptr<const Sprite> rifle = Icon("weapon_rifle", Rifle);
     hero.weaponimagesAssig = {fist, sword, fist, rifle, pistol};
-    GameObject* g = UiParts::Element("weaponsimage", canvas, {0, 1}, {330, -52}, {64, 64});
+    GameObject* g = UiParts::Element("weaponsimage", canvas, {0, 1}, {444, -52}, {64, 64});
     auto* image = g->AddComponent<Image>();
     image->raycastTarget = false;
     image->sprite = fist;

@@ -134,10 +134,9 @@ void HeroRig::AddWeapons(GameObject* hero, HeroCtrl& ctrl) {
     w.bow_Quiver = Prop("bow_Quiver", back, {0.12f, 0, -0.2f}, {0, 0, -15}, {0.1f, 0.6f, 0.1f}, wood);
     // The flashes sit at the muzzles; the pistol's clip fires Shooting, the rifle's GunShooting.
     const Color flash{1.0f, 0.82f, 0.3f, 1};
-    ctrl.muzzleflash =
-        Prop("muzzleflash", hand, {0, -0.02f, 0.27f}, {0, 0, 45}, {0.09f, 0.09f, 0.12f}, flash);
+    ctrl.muzzleflash = Prop("muzzleflash", hand, {0, -0.02f, 0.32f}, {0, 0, 45}, {0.2f, 0.2f, 0.22f}, flash);
     ctrl.muzzleflash1 =
-        Prop("muzzleflash1", hand, {0, -0.02f, 0.76f}, {0, 0, 45}, {0.12f, 0.12f, 0.16f}, flash);
+        Prop("muzzleflash1", hand, {0, -0.02f, 0.82f}, {0, 0, 45}, {0.24f, 0.24f, 0.28f}, flash);
     for (GameObject* f : {ctrl.muzzleflash.get(), ctrl.muzzleflash1.get()})
         f->GetComponent<MeshRenderer>()->SetEnabled(false);
     GameObject* spawn = GameObject::Create("Throwspawnpoint", hand->gameObject());
