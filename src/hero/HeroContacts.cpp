@@ -9,9 +9,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -105,6 +108,19 @@ void HeroCtrl::EnterWater(const Collider& water) {
     if (a) a->SetRuntimeAnimatorController(animCtrl.swim);
     StartCoroutine(JustHolster());
     baseState = BaseState::Swim;
+}
+
+// A ragdoll that came to rest in water stands up swimming: its entry into the volume was ignored
+// while it was a ragdoll, and no second entry comes while the hero stays inside.
+void HeroCtrl::EnterWaterIfInside() {
+    if (!canSwim || !col) return;
+    Physics::OverlapSphere(hero->position() + col->center(), col->radius(), overlaps, Physics::AllLayers,
+                           QueryTriggerInteraction::Collide);
+    for (Collider* c : overlaps)
+        if (c->isTrigger() && c->gameObject()->name == WaterName) {
+            EnterWater(*c);
+            return;
+        }
 }
 
 void HeroCtrl::LeaveWater() {

@@ -83,6 +83,9 @@ void HeroCtrl::Awake() {
 
     RegisterHandler("sprint", [this] { sprint(); });
     RegisterHandler("BagCarry", [this] { BagCarry(); });
+    RegisterHandler("Throw", [this] { Throw(); });
+    RegisterHandler("Ropes", [this] { Ropes(); });
+    RegisterHandler("DontRopeMove", [this] { DontRopeMove(); });
     RegisterHitVolumeSwitches();
     RegisterShots();
 }
@@ -101,7 +104,10 @@ void HeroCtrl::dummyUpdate() {
     // Without an animator nothing below has an effect; without body or capsule there is no hero.
     if (!a || !rb || !col) return;
     CastForGround();
-    if (grounded) Physics::SetGravity(Vector3(0, -9.81f, 0));
+    if (grounded) {
+        Physics::SetGravity(Vector3(0, -9.81f, 0));
+        if (rope) rope->EndSwingGravity();
+    }
     if (grounded1) EnableClimbVolumes();
     WriteMoveParameters(dt);
     Dispatch();
@@ -117,7 +123,9 @@ void HeroCtrl::ApplyRopePush(float dt) {
     if (canRoop) return;
     Debug::Log("RopeThorow");
     if (a) a->Play("RopeForward");
-    if (rb) rb->AddForce(Vector3(0, 0, 1) * dt * 80000.0f);
+    // Along the hero's facing: a pull toward world north whatever the hero faced was no control.
+    if (rb)
+        rb->AddForce(Vector3::Normalize(Vector3(hero->forward().x, 0, hero->forward().z)) * dt * 80000.0f);
 }
 
 void HeroCtrl::ApplyHealthBar() {

@@ -8,6 +8,7 @@
 #include "platform/character/FollowTarget.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Coroutine.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
@@ -112,7 +113,8 @@ private:
     Ref<GameObject> throwing;
 
 public:
-    Ref<GameObject> ThrowObject;
+    // The web ball, a template: each throw builds a copy.
+    PrefabRef ThrowObject;
     Ref<GameObject> Throwspawnpoint;
     Ref<Button> ropeButton;
 
@@ -356,8 +358,11 @@ public:
     void FeetPlacementIK();
     void AimLookIK();
 
-    // Web.
+    // Web: the throw clip's event spawns the ball; the rope control's press and release pull.
     Coroutine SpiderThrowOff();
+    void Throw();
+    void Ropes();
+    void DontRopeMove();
 
     // Climbing, ragdoll, swimming and flying.
     void CheckClimb();
@@ -403,6 +408,8 @@ private:
     bool MarkerTaken(const GameObject& marker);
     void EnterWater(const Collider& water);
     void LeaveWater();
+    void EnterWaterIfInside();
+    std::vector<Collider*> overlaps;
     void EndChase();
     void LiftProp(GameObject& prop);
     void HideLevelUi();

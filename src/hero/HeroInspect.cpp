@@ -50,7 +50,7 @@ void HeroCtrl::Inspect(Inspector& in) {
     in.FieldRef("youlose", youlose.get());
     in.Field("spiderThrow", spiderThrow);
     in.FieldRef("throwing", throwing.get());
-    in.FieldRef("ThrowObject", ThrowObject.get());
+    in.Field("ThrowObject", ThrowObject ? std::string_view(ThrowObject->name()) : std::string_view());
     in.FieldRef("Throwspawnpoint", Throwspawnpoint.get());
     in.FieldRef("ropeButton", ropeButton.get());
     in.Field("canRoop", canRoop);

@@ -88,4 +88,5 @@ void HeroCtrl::EndRagdoll(int s) {
     a->SetInteger("RandomM", s);
     endRagdoll = false;
     baseState = BaseState::Base;
+    EnterWaterIfInside();
 }

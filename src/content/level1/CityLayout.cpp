@@ -329,6 +329,7 @@ void CityLayout::AddRiver() {
     pieces.push_back(Box("RiverBed", Kind::RiverBed, Vector3(midX, (kDeepBed - kGroundDepth) * 0.5f, kRiverZ),
                          Vector3(width, kGroundDepth + kDeepBed, river.size.z), kRiverBed));
     AddSlipway(0, true, river);
+    AddSlipway(2 * kPitch, true, river);
     AddSlipway(-2 * kPitch, false, river);
 
     Piece volume = Box("WaterTrigger", Kind::Water, river.center, river.size, kWater);

@@ -1,5 +1,6 @@
 #include "content/level1/HeroRig.h"
 
+#include "content/level1/HeroWebRig.h"
 #include <string>
 
 #include "content/HumanoidRig.h"
@@ -78,6 +79,7 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     ctrl->animCtrl = ModeControllers();
     AddHitVolumes(hero, *ctrl);
     AddWeapons(hero, *ctrl);
+    HeroWebRig::Build(hero, *ctrl);
     return ctrl;
 }
 

@@ -14,11 +14,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-const OnScreenControls::ButtonSpec OnScreenControls::kButtons[8] = {
+const OnScreenControls::ButtonSpec OnScreenControls::kButtons[kButtonCount] = {
     {"JumpButton", "Jump", "Jump"},    {"PunchButton", "Punch", "mouse 0"},
     {"KickButton", "Kick", "mouse 1"}, {"WebButton", "Web", "g"},
     {"ClimbButton", "Climb", "e"},     {"FlyButton", "Fly", "z"},
     {"WeaponButton", "Weapon", "q"},   {"SprintButton", "Sprint", "left shift"},
+    {"SwingButton", "Swing", "r"},     {"PullButton", "Pull", "t"},
+    {"AnchorButton", "Zip", "f"},
 };
 
 namespace {
@@ -68,9 +70,9 @@ void BuildLookArea(GameObject* root) {
 }
 
 void BuildButtons(GameObject* root) {
-    // Two rows of four, right-aligned above the bottom edge.
+    // Rows of four, right-aligned above the bottom edge.
     constexpr float kSize = 96, kGap = 16;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < OnScreenControls::kButtonCount; ++i) {
         const auto& button = OnScreenControls::kButtons[i];
         const float x = -(kGap + kSize / 2) - static_cast<float>(3 - i % 4) * (kSize + kGap);
         const float y = (kGap + kSize / 2) + static_cast<float>(i / 4) * (kSize + kGap);

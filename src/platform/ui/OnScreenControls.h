@@ -16,8 +16,10 @@ public:
         // A named button or a key by name.
         const char* control;
     };
-    // Jump, punch (mouse 0), kick (mouse 1), web (g), climb (e), fly (z), weapon (q), sprint.
-    static const ButtonSpec kButtons[8];
+    // Jump, punch (mouse 0), kick (mouse 1), web (g), climb (e), fly (z), weapon (q), sprint, and
+    // the ropes held while pressed: swing (r), pull (t), anchor rope (f).
+    static constexpr int kButtonCount = 11;
+    static const ButtonSpec kButtons[kButtonCount];
 
     // Builds the layout under a canvas object; the root is named "OnScreenControls".
     static GameObject* Build(GameObject* canvas);
