@@ -77,7 +77,7 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
 
     auto* controller = car->AddComponent<VehicleController>();
     controller->vehicleStatus = VehicleStatus::AI;
-    controller->maxSpeed = police ? 60 : 45;
+    controller->maxSpeed = police ? 40 : 35;
     const float halfBase = controller->wheelBase / 2, halfTrack = controller->track / 2;
     controller->wheelVisuals = {Wheel("WheelFL", car, {-halfTrack, -0.4f, halfBase}),
                                 Wheel("WheelFR", car, {halfTrack, -0.4f, halfBase}),
@@ -105,6 +105,11 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     driver->layerMask =
         ~LayerMask::Of({LayerMask::IgnoreRaycast, LayerMask::Ragdoll, LayerMask::Water, LayerMask::Climb});
     driver->forwardSpeed = police ? 45 : 40;
+    // Narrow, short sensors and unhurried steering: the sensors' corrections are strong, and
+    // with the full spread a car swerves at every car it follows.
+    driver->rayCastAngle = 0.4f;
+    driver->rayCastLentgh = 0.6f;
+    driver->steerSpeed = 0.5f;
     driver->horn = horn;
     driver->Firpart = CarPrefabs::Fire();
     driver->firepart = CarPrefabs::Fire();

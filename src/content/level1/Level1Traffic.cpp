@@ -1,6 +1,7 @@
 #include "content/level1/Level1Traffic.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/UiParts.h"
@@ -10,8 +11,10 @@
 #include "hero/HeroCtrl.h"
 #include "platform/character/FollowCamera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
@@ -138,6 +141,39 @@ void ConfigureCar(GameObject& car, const TrafficSpawner::SpawnPoint& at, int ind
         CarPrefabs::Paint(car, CarPrefabs::TrafficColour(index * 5 + Random::Range(0, 3)));
 }
 
+// Where a street stops at a crossing (at the river, at the edge of town) a crash barrier closes its
+// far side, so a car that runs wide through the turn stays on the road.
+void BuildBarriers(GameObject* parent, const CityLayout& city) {
+    for (const CityLayout::Junction& j : city.junctions) {
+        int alongX = 0, alongZ = 0;
+        Vector3 lastX, lastZ;
+        for (const int index : j.roads) {
+            const CityLayout::Road& r = city.roads[static_cast<size_t>(index)];
+            const Vector3 away = Vector3::Normalize((r.from == j.id ? r.end : r.start) - j.position);
+            if (Mathf::Abs(away.x) > Mathf::Abs(away.z)) {
+                ++alongX;
+                lastX = away;
+            } else {
+                ++alongZ;
+                lastZ = away;
+            }
+        }
+        for (const auto& [count, away] : {std::pair{alongX, lastX}, std::pair{alongZ, lastZ}}) {
+            if (count != 1) continue;
+            const Vector3 open = away * -1.0f;
+            GameObject* barrier = GameObject::Create("CrashBarrier", parent);
+            barrier->transform()->SetPositionAndRotation(
+                j.position + open * (CityLayout::kStreetWidth * 0.5f + 1.2f) + Vector3(0, 0.6f, 0),
+                Quaternion::LookRotation(open));
+            barrier->transform()->SetLocalScale({CityLayout::kStreetWidth, 1.2f, 0.5f});
+            barrier->AddComponent<MeshRenderer>(
+                Mesh::Box(),
+                Material(Color{0.85f, 0.1f, 0.08f}, TexturePattern::Stripes, Color::white(), {6, 1}));
+            barrier->AddComponent<BoxCollider>();
+        }
+    }
+}
+
 GameObject* BuildEnterButton(GameObject* hud) {
     if (!hud) return nullptr;
     GameObject* button = UiParts::Element("CarButton", hud, {1, 0.5f}, {-90, 40}, {110, 110});
@@ -170,6 +206,7 @@ GameObject* Level1Traffic::BuildRoads() {
         const RoadGraph::Road& r = graph.roads[i];
         LinkRoad(o.nodes[i], Junction(o, graph, r.from), Junction(o, graph, r.to));
     }
+    BuildBarriers(roads, CityLayout::Get());
     for (size_t i = 0; i < graph.junctions.size(); ++i) {
         GameObject* go = o.junctions[i]->gameObject();
         SetWays(*go->AddComponent<JunctionNode>(), graph.junctions[i], graph, o);

@@ -223,20 +223,24 @@ void VehicleController::Drive(const Controls& c, float dt) {
     forwardSpeed_ = vehicle_->getCurrentSpeedKmHour() / kMsToKmh;
     UpdateGearbox(c.throttle, dt);
 
-    const float lock = c.steer * maxSteerAngle;
+    const float fade = Mathf::Lerp(1, highSpeedSteer, std::fabs(forwardSpeed_) * kMsToKmh / steerFadeSpeed);
+    const float lock = c.steer * maxSteerAngle * fade;
     steerAngle_ = Mathf::MoveTowards(steerAngle_, lock, steerRate * dt);
     float limit = maxSpeed;
     if (vehicleStatus == VehicleStatus::AI) limit *= 1 - cornerSlowdown * std::fabs(c.steer);
 
     // Asked to go against the way the car rolls: brake first, then change direction.
     const bool against = (c.throttle > 0 && forwardSpeed_ < -1) || (c.throttle < 0 && forwardSpeed_ > 1);
-    const bool overLimit = std::fabs(forwardSpeed_) * kMsToKmh > limit;
+    const float kmh = std::fabs(forwardSpeed_) * kMsToKmh;
+    const bool overLimit = kmh > limit;
     const float force = against || overLimit ? 0 : WheelForce(c.throttle);
     float brake = 0;
     if (c.brake || against)
         brake = brakeForce;
+    else if (overLimit && kmh > limit + overSpeedMargin)
+        brake = brakeForce * overSpeedBrake;
     else if (c.throttle == 0 || overLimit)
-        brake = coastForce;
+        brake = vehicleStatus == VehicleStatus::AI ? aiCoastForce : coastForce;
     for (int i = 0; i < 4; ++i) {
         const bool front = i < 2;
         vehicle_->setSteeringValue(front ? steerAngle_ * Mathf::Deg2Rad : 0, i);

@@ -57,13 +57,22 @@ public:
     // Steering lock in degrees and how fast the wheels turn to it (degrees per second).
     float maxSteerAngle = 32;
     float steerRate = 120;
+    // Share of the lock left at `steerFadeSpeed` km/h and above: fast cars turn gently.
+    float highSpeedSteer = 0.3f;
+    float steerFadeSpeed = 80;
     // Braking force per wheel, newtons; a light drag while coasting.
     float brakeForce = 3500;
     float coastForce = 150;
+    // The traffic lifts off to stand still: engine braking, stronger than a coasting player's.
+    float aiCoastForce = 1200;
     // Top speed in km/h; driven by the traffic it falls with the steering lock, so cars take
     // corners slowly.
     float maxSpeed = 140;
     float cornerSlowdown = 0.55f;
+    // Above the limit by more than `overSpeedMargin` km/h the traffic brakes with this share of
+    // the brakes, not just by coasting.
+    float overSpeedBrake = 0.4f;
+    float overSpeedMargin = 3;
     // What the wheels stand on: everything but cars, pedestrians, ragdolls and hit volumes.
     int groundMask;
 
