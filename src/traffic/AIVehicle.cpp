@@ -147,7 +147,8 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
         const float b = i == kRearRay ? -rayCastBackLentgh : kSensors[i].b;
         // The rear ray's length is negative, and a cast of negative length casts nothing: the rear
         // sensor never sees anything. Kept as cast, so a tuning that makes it positive works.
-        if (!Physics::Raycast(origin, direction, h, b * rayCastLentgh, layerMask, QueryTriggerInteraction::Ignore))
+        if (!Physics::Raycast(origin, direction, h, b * rayCastLentgh, layerMask,
+                              QueryTriggerInteraction::Ignore))
             continue;
         const float d = h.distance;
         switch (i) {

@@ -1,10 +1,10 @@
+#include "platform/vehicle/VehicleEntry.h"
 #include "CarFixture.h"
 #include "platform/character/FollowCamera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/vehicle/VehicleEntry.h"
 
 namespace {
 // Stands in for the hero's controller: the entry only switches it off and on.
