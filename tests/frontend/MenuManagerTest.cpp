@@ -171,11 +171,15 @@ TEST_F(MenuManagerTest, ExitYesQuitsAndTheStoreButtonsOpenTheConfiguredPages) {
     EXPECT_TRUE(Application::quitRequested());
 }
 
-TEST_F(MenuManagerTest, TheShopButtonOpensTheShop) {
-    StartMenu();
-    Press("Shop");
-    RunFrames(1);
-    EXPECT_EQ(ActiveScene(), "Weapon selection");
+TEST_F(MenuManagerTest, TheShopAndTheViewerButtonsOpenTheirScenes) {
+    for (const auto& [button, scene] :
+         {std::pair{"Shop", "Weapon selection"}, std::pair{"Creatures", "CreatureViewer"}}) {
+        SCOPED_TRACE(button);
+        StartMenu();
+        Press(button);
+        RunFrames(1);
+        EXPECT_EQ(ActiveScene(), scene);
+    }
 }
 
 // Missions are reached in order: the buttons up to the furthest level index are on, and that
@@ -235,7 +239,7 @@ TEST_F(MenuManagerTest, ThePadAndKeyboardReachEveryPanel) {
     EXPECT_EQ(Selected(), "MissionsBack");
     EventSystem::Submit();
     EXPECT_EQ(Selected(), "Missions");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         EventSystem::Navigate(MoveDirection::Down);
     EXPECT_EQ(Selected(), "Exit");
     EventSystem::Submit();

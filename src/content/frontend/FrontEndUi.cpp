@@ -103,12 +103,16 @@ std::function<void()> FrontEndUi::Send(GameObject* target, const char* handler, 
 Button* FrontEndUi::ClickButton(const std::string& name, GameObject* parent, const std::string& caption,
                                 Vector2 anchor, Vector2 position, Vector2 size,
                                 std::function<void()> action) {
-    return UiParts::ButtonWith(name, parent, caption, anchor, position, size, kButton,
-                               [action = std::move(action)] {
-                                   if (GameObject* go = GameObject::Find(Volumes::kEffects))
-                                       if (auto* s = go->GetComponent<AudioSource>()) s->Play();
-                                   action();
-                               });
+    Button* button = UiParts::ButtonWith(name, parent, caption, anchor, position, size, kButton,
+                                         [action = std::move(action)] {
+                                             if (GameObject* go = GameObject::Find(Volumes::kEffects))
+                                                 if (auto* s = go->GetComponent<AudioSource>()) s->Play();
+                                             action();
+                                         });
+    // Plain enough to see from the sofa which button the pad or the arrow keys are on.
+    button->colors.highlightedColor = Color{0.85f, 0.85f, 0.85f, 1};
+    button->colors.selectedColor = Color{0.62f, 0.62f, 0.62f, 1};
+    return button;
 }
 
 Slider* FrontEndUi::SliderBar(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/UiParts.h"
+#include "content/creatures/CreatureViewerScene.h"
 #include "content/frontend/FrontEndUi.h"
 #include "frontend/ControlsScreen.h"
 #include "frontend/MenuManager.h"
@@ -11,6 +12,7 @@
 #include "frontend/SettingsPage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -19,7 +21,7 @@
 
 namespace {
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kMenuButton{300, 54};
+constexpr Vector2 kMenuButton{300, 50};
 constexpr Vector2 kPanelButton{220, 54};
 
 // Buttons call the menu through its handler registry, as scripts do.
@@ -68,6 +70,9 @@ void MainMenuScene::Build(Scene&) {
     BuildLoadingPanel(canvas, *menu);
     ButtonIn(column, "Missions")->onClick.AddListener(Show(missions, true));
     ButtonIn(column, "Settings")->onClick.AddListener(Show(settings, true));
+    ButtonIn(column, "Creatures")->onClick.AddListener([] {
+        SceneManager::LoadScene(CreatureViewerScene::kName);
+    });
     // The controls screen is built last so that it draws over the settings.
     Ref<ControlsScreen> controls = ControlsScreen::Build(canvas, {{"mouse 0", "Punch"},
                                                                   {"mouse 1", "Kick"},
@@ -100,12 +105,13 @@ GameObject* MainMenuScene::BuildMainColumn(GameObject* canvas, MenuManager& menu
                              {"Settings", "Settings", nullptr},
                              {"RateUs", "Rate us", "RateUs"},
                              {"MoreGames", "More games", "MoreGames"},
+                             {"Creatures", "Creature viewer", nullptr},
                              {"Exit", "Exit", "ExitGame"}};
     float y = 200;
     for (const Entry& e : entries) {
         FrontEndUi::ClickButton(e.name, column, e.caption, kCentre, {0, y}, kMenuButton,
                                 e.operation ? Call(menu, e.operation) : std::function<void()>([] {}));
-        y -= 66;
+        y -= 58;
     }
     Focus(column, ButtonIn(column, "Play"));
     return column;
@@ -120,7 +126,7 @@ GameObject* MainMenuScene::BuildMissionsPanel(GameObject* canvas, MenuManager& m
                                                                std::to_string(level + 1), kCentre, {x, y},
                                                                {140, 70}, Call(menu, "levelselect", level)));
     }
-    menu.CampaignText = FrontEndUi::TextAt("CampaignText", box, "", 22, kCentre, {0, -105}, {820, 34});
+    menu.CampaignText = FrontEndUi::TextAt("CampaignText", box, "", 22, kCentre, {0, -75}, {820, 34});
     FrontEndUi::ClickButton("MissionsBack", box, "Back", {0.5f, 0}, {0, 50}, kPanelButton,
                             Show(panel, false));
     Focus(panel, ButtonIn(box, "Level1"));
