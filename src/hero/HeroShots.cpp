@@ -1,3 +1,4 @@
+#include "adversaries/EnemyScript.h"
 #include "adversaries/EnemyScript1.h"
 #include "adversaries/EnemyScript2.h"
 #include "adversaries/EnemyScript3.h"
@@ -12,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "traffic/AIVehicle.h"
 
 namespace {
 constexpr float kShotRange = 2000;
@@ -32,6 +34,7 @@ template <class Enemy> void Damage(GameObject& hit, int amount) {
 
 // Every gunman class on the officer or above it takes its share.
 void ShootPolice(GameObject& hit, const RaycastHit&) {
+    Damage<EnemyScript>(hit, 50);
     Damage<EnemyScript1>(hit, 30);
     Damage<EnemyScript2>(hit, 30);
     Damage<TVS>(hit, 30);
@@ -43,9 +46,22 @@ void ShootLizard(GameObject& hit, const RaycastHit&) {
     Damage<EnemyScript1>(hit, 30);
 }
 
+void ShootPolice1(GameObject& hit, const RaycastHit&) {
+    Damage<EnemyScript>(hit, 50);
+}
+
+// Cars count the hits themselves and take the whole hit record: where to start the fire.
+void ShootPoliceCar(GameObject& hit, const RaycastHit& record) {
+    if (auto* car = hit.GetComponent<AIVehicle>()) car->PoliceVehicleDestroy(record);
+}
+
+void ShootCar(GameObject& hit, const RaycastHit& record) {
+    if (auto* car = hit.GetComponent<AIVehicle>()) car->VehicleDestroy1(record);
+}
+
 constexpr ShotRow kShotRows[] = {
-    {"Human", true, nullptr},      {"Police", true, ShootPolice}, {"Police1", true, nullptr},
-    {"Lizard", true, ShootLizard}, {"PoliceCar", false, nullptr}, {"Vehicle", false, nullptr},
+    {"Human", true, nullptr},      {"Police", true, ShootPolice},        {"Police1", true, ShootPolice1},
+    {"Lizard", true, ShootLizard}, {"PoliceCar", false, ShootPoliceCar}, {"Vehicle", false, ShootCar},
 };
 
 void Play(Ref<AudioSource>& cached, const char* objectName) {

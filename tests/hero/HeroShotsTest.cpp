@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "adversaries/EnemyScript.h"
 #include "adversaries/EnemyScript1.h"
 #include "adversaries/EnemyScript2.h"
 #include "content/level1/HeroRig.h"
@@ -10,10 +11,12 @@
 #include "platform/core/ConstructionScope.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "traffic/AIVehicle.h"
 
 // The real rig facing +z with the gameplay camera 4 m behind him at chest height, so every shot
 // passes through his own capsule and bones first; the two sounds; targets on the line of fire.
@@ -121,13 +124,19 @@ TEST_F(HeroShotsTest, TheFirstSolidThingPastTheHeroTakesTheShot) {
     }
 }
 
+// Each class is looked up on the struck object or above it: one on the body, one on the rig
+// between, each takes its own damage.
 TEST_F(HeroShotsTest, APoliceHitDamagesEveryEnemyClassAboveIt) {
-    EnemyScript1* first = nullptr;
-    EnemyScript2* second = nullptr;
-    TwoClassOfficer(8, "Police", &first, &second);
+    GameObject* body = GameObject::Create("Officer");
+    body->transform()->SetPosition({0, 1.2f, 8}); // gunmen turn to face the hero about themselves
+    auto* gunman = body->AddComponent<EnemyScript>();
+    GameObject* rig = GameObject::Create("Rig", body);
+    auto* lizard = rig->AddComponent<EnemyScript1>();
+    gunman->CurrentHealth = lizard->CurrentHealth = 100;
+    Target("OfficerChest", "Police", 8)->transform()->SetParent(rig->transform());
     Fire();
-    EXPECT_EQ(first->CurrentHealth, 70);
-    EXPECT_EQ(second->CurrentHealth, 70);
+    EXPECT_EQ(gunman->CurrentHealth, 50);
+    EXPECT_EQ(lizard->CurrentHealth, 70);
     EXPECT_TRUE(hitSound->isPlaying());
     EXPECT_TRUE(Debug::Logged("OfficerChest"));
 }
@@ -141,16 +150,43 @@ TEST_F(HeroShotsTest, TheLizardRowDamagesOnlyTheLizardClass) {
     EXPECT_EQ(second->CurrentHealth, 100);
 }
 
-TEST_F(HeroShotsTest, VehicleRowsPlayNoHitSound) {
-    for (const char* tag : {"Vehicle", "PoliceCar"}) {
+// A car counts the shots and, at the seventh, starts its fire where the shot struck: the hit record
+// reaches it whole. Cars play no hit sound.
+TEST_F(HeroShotsTest, CarsTakeTheWholeHitRecordAndNoSound) {
+    for (const char* tag : {"PoliceCar", "Vehicle"}) {
         SCOPED_TRACE(tag);
         TearDown();
         SetUp();
-        Target("Car", tag, 6);
+        GameObject* carObject = Target("Car", tag, 6);
+        {
+            ConstructionScope scope;
+            carObject->AddComponent<AIVehicle>()->firepart =
+                std::make_shared<Prefab>("Fire", [] { return GameObject::Create("Fire"); });
+        }
+        for (int shot = 1; shot <= 6; ++shot)
+            Fire();
+        EXPECT_EQ(GameObject::Find("Fire(Clone)"), nullptr) << "six shots leave the car whole";
         Fire();
         EXPECT_TRUE(Debug::Logged("Car"));
         EXPECT_FALSE(hitSound->isPlaying());
+        GameObject* fire = GameObject::Find("Fire(Clone)");
+        ASSERT_NE(fire, nullptr);
+        EXPECT_NEAR(fire->transform()->position().z, 5.75f, 0.01f) << "on the car's near face";
+        EXPECT_NEAR(fire->transform()->position().y, 1.2f, 0.01f);
     }
+}
+
+TEST_F(HeroShotsTest, APolice1HitWoundsOnlyTheFirstGunmanClass) {
+    GameObject* body = GameObject::Create("Gunman");
+    body->transform()->SetPosition({0, 1.2f, 8}); // gunmen turn to face the hero about themselves
+    auto* gunman = body->AddComponent<EnemyScript>();
+    auto* lizard = body->AddComponent<EnemyScript1>();
+    gunman->CurrentHealth = lizard->CurrentHealth = 100;
+    Target("Chest", "Police1", 8)->transform()->SetParent(body->transform());
+    Fire();
+    EXPECT_EQ(gunman->CurrentHealth, 50);
+    EXPECT_EQ(lizard->CurrentHealth, 100);
+    EXPECT_TRUE(hitSound->isPlaying());
 }
 
 // The streak runs from the muzzle to the struck point, the spark sits there, and both go soon.
