@@ -19,7 +19,16 @@ constexpr size_t Bystanders = 5;
 constexpr float LostContactStep = 0.2f;
 } // namespace
 
-MissionGunman::MissionGunman(Traits traits) : traits_(std::move(traits)) {}
+// The height rule's values as the game first had them; scenes set their own ground.
+MissionGunman::MissionGunman(Traits traits) : traits_(std::move(traits)) {
+    if (traits_.height == HeightRule::Ceiling) {
+        heightLimit = 20.1f;
+        heightSet = 20;
+    } else {
+        heightLimit = -1.96f;
+        heightSet = -2.689266f;
+    }
+}
 
 void MissionGunman::Awake() {
     level7enemyrun = true;

@@ -63,10 +63,10 @@ public:
     float maxDistance = 0;
     DestroyEnemy destroyenemy = DestroyEnemy::Attack;
 
-    // Scene tunables: the height rule's threshold and the height it sets (below the threshold for
-    // the floor snap, above it for the ceiling), and how long the body lies before it goes.
-    float heightLimit = 0;
-    float heightSet = 0;
+    // Scene tunables: the height rule's threshold and the height it sets (at or below the threshold
+    // for the floor snap, at or above it for the ceiling), and how long the body lies before it goes.
+    float heightLimit;
+    float heightSet;
     float corpseSeconds = 8;
 
     void Awake() override;

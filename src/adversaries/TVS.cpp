@@ -28,6 +28,7 @@ void TVS::Start() {
 }
 
 void TVS::Update() {
+    if (dead_) return;
     if (Attack && CurrentHealth > HandOverHealth) {
         Fight();
         return;

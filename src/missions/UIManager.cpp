@@ -139,12 +139,16 @@ void UIManager::LevelUpdate() {
     LightStarsFor(level);
 }
 
+// Past the cap, a step spawns only as many as have gone since.
 void UIManager::SpawnWantedEnemies() {
+    std::erase_if(wantedSpawned_, [](const Ref<GameObject>& e) { return !e || e->pendingKill(); });
     for (int n = 0; n < level; ++n) {
+        if (maxWantedEnemies > 0 && static_cast<int>(wantedSpawned_.size()) >= maxWantedEnemies) return;
         const int pick = Random::Range(0, static_cast<int>(SpawnPoint.size()));
         const Ref<GameObject>& point = SpawnPoint[static_cast<size_t>(pick)];
         if (!point) continue;
-        Instantiate(Enemy, point->transform()->position(), point->transform()->rotation());
+        wantedSpawned_.emplace_back(
+            Instantiate(Enemy, point->transform()->position(), point->transform()->rotation()));
     }
 }
 

@@ -57,6 +57,8 @@ public:
     Ref<GameObject> Youwon;
     PrefabRef Enemy;
     std::vector<Ref<GameObject>> SpawnPoint;
+    // Scene tunable: copies of `Enemy` alive at once from the wanted level's spawns; 0 for no cap.
+    int maxWantedEnemies = 0;
     int level = 0;
     static inline int currentlevel = 0;
     int level1 = 0;
@@ -128,4 +130,5 @@ private:
     int EnemyCount = 0;
     bool winSequenceStarted_ = false;
     std::vector<GameObject*> countScratch_;
+    std::vector<Ref<GameObject>> wantedSpawned_;
 };

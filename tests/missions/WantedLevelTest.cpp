@@ -2,6 +2,7 @@
 
 #include "MissionFixture.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 
@@ -71,4 +72,22 @@ TEST_F(WantedLevelTest, ResetClearsStarsAndBarOnlyAtZeroOrBelow) {
         EXPECT_EQ(StarLit(2), !c.cleared);
         EXPECT_FLOAT_EQ(WantedBar(), c.cleared ? 0.0f : 0.6f);
     }
+}
+
+// With a cap, the steps keep raising the level but never keep more officers alive than it allows;
+// copies that go make room for new ones.
+TEST_F(WantedLevelTest, CapHoldsTheLiveCopies) {
+    director->maxWantedEnemies = 4;
+    for (int step = 0; step < 4; ++step)
+        director->LevelUpdate();
+    EXPECT_EQ(Clones(), 4);
+    EXPECT_EQ(UIManager::currentlevel, 4);
+    for (const auto& obj : SceneManager::GetActiveScene().objects())
+        if (obj->name == "Police(Clone)") {
+            Object::Destroy(obj.get());
+            break;
+        }
+    RunFrames(1);
+    director->LevelUpdate();
+    EXPECT_EQ(Clones(), 4);
 }

@@ -34,6 +34,7 @@
 namespace {
 // Mission tuning, kept together with the enemies' own table (MissionEnemies): wanted-level
 // thresholds and cut-scene clip lengths.
+constexpr int MaxWantedOfficers = 12;
 constexpr int WantedThresholds[5] = {1, 2, 3, 4, 5};
 constexpr float CutsceneSeconds[5] = {4.0f, 4.5f, 4.0f, 4.0f, 5.0f};
 // Cut-scene cameras outrank the follow camera while they are on.
@@ -184,6 +185,7 @@ void WireMissions(UIManager& d, std::array<MissionContent, 10>& missions,
     d.Tvs = enemies.boss;
     d.spawn = enemies.spawner;
     d.Enemy = enemies.police;
+    d.maxWantedEnemies = MaxWantedOfficers;
     d.level1 = WantedThresholds[0];
     d.level2 = WantedThresholds[1];
     d.level3 = WantedThresholds[2];
