@@ -53,7 +53,7 @@ void HeroCtrl::CombatGroundedStep(float dt) {
         a->SetBool("Attack2", true);
         StopGaits();
     }
-    ToggleArmedGait();
+    ToggleGait(true);
     WallGround();
     UpdateLandingReadiness(dt);
 }
@@ -97,34 +97,6 @@ void HeroCtrl::StopGaits() {
     a->SetBool("Walking", false);
     a->SetBool("Sprinting", false);
     a->SetBool("Sneaking", false);
-}
-
-// Armed, each gait key tests its tree by tag: off while a tree of that gait plays, else on alone.
-void HeroCtrl::ToggleArmedGait() {
-    struct Gait {
-        bool HeroCtrl::*key;
-        const char* tag;
-        const char* param;
-        const char* other1;
-        const char* other2;
-    };
-    static constexpr Gait gaits[] = {
-        {&HeroCtrl::doWalk, "WalkTree", "Walking", "Sneaking", "Sprinting"},
-        {&HeroCtrl::doSprint, "SprintTree", "Sprinting", "Walking", "Sneaking"},
-        {&HeroCtrl::doSneak, "SneakTree", "Sneaking", "Walking", "Sprinting"},
-    };
-    for (const Gait& g : gaits) {
-        if (!(this->*g.key)) continue;
-        if (st.IsTag(g.tag)) {
-            a->SetBool(g.param, false);
-        } else {
-            Debug::Log("Attacknew");
-            a->SetBool(g.param, true);
-            a->SetBool(g.other1, false);
-            a->SetBool(g.other2, false);
-        }
-        return;
-    }
 }
 
 // The sword chains end past 0.4 of their first two slashes with the button up, or on their last.

@@ -433,7 +433,7 @@ private:
     void AirborneStep(float dt);
     void TurnByLookAxis(float dt);
     void StartUnarmedAttack();
-    void ToggleGait();
+    void ToggleGait(bool byTag);
     void UpdateLandingReadiness(float dt);
     void CleanUpByState();
     void ReleaseCombos();
@@ -475,7 +475,6 @@ private:
     void CombatAirborneStep(float dt);
     bool StartArmedAttack();
     void StopGaits();
-    void ToggleArmedGait();
     void ReleaseArmedCombos();
 
     // Climbing, by step.

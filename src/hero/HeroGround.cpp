@@ -99,7 +99,7 @@ void HeroCtrl::GroundedStep(float dt) {
     if (!rb->isKinematic()) rb->SetVelocity(Vector3(0, rb->velocity().y, 0));
     if (!doLShift) TurnByLookAxis(dt);
     StartUnarmedAttack();
-    ToggleGait();
+    ToggleGait(false);
     WallGround();
     const Collider* under = groundHit.collider;
     a->SetBool("Balancing", under && under->gameObject()->layer == LayerMask::Climb);
@@ -140,23 +140,25 @@ void HeroCtrl::StartUnarmedAttack() {
 }
 
 // Each gait key turns its gait off while its tree plays, and otherwise on with the other two off.
-void HeroCtrl::ToggleGait() {
+// On foot the trees are known by name; armed, by their tags, as the armed trees are several.
+void HeroCtrl::ToggleGait(bool byTag) {
     struct Gait {
         bool HeroCtrl::*key;
         const char* tree;
+        const char* tag;
         const char* param;
         const char* other1;
         const char* other2;
     };
     static constexpr Gait gaits[] = {
-        {&HeroCtrl::doWalk, "WalkTree.TreeW", "Walking", "Sneaking", "Sprinting"},
-        {&HeroCtrl::doSprint, "SprintTree.TreeS", "Sprinting", "Walking", "Sneaking"},
-        {&HeroCtrl::doSneak, "SneakTree.TreeSn", "Sneaking", "Walking", "Sprinting"},
+        {&HeroCtrl::doWalk, "WalkTree.TreeW", "WalkTree", "Walking", "Sneaking", "Sprinting"},
+        {&HeroCtrl::doSprint, "SprintTree.TreeS", "SprintTree", "Sprinting", "Walking", "Sneaking"},
+        {&HeroCtrl::doSneak, "SneakTree.TreeSn", "SneakTree", "Sneaking", "Walking", "Sprinting"},
     };
     if (sprintLetGo_ && a->GetBool("Sprinting")) a->SetBool("Sprinting", false);
     for (const Gait& g : gaits) {
         if (!(this->*g.key)) continue;
-        if (st.IsName(g.tree)) {
+        if (byTag ? st.IsTag(g.tag) : st.IsName(g.tree)) {
             a->SetBool(g.param, false);
         } else {
             Debug::Log("Attacknew");
