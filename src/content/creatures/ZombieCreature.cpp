@@ -20,6 +20,16 @@ const std::vector<std::shared_ptr<const AnimationClip>>& Clips() {
     }();
     return clips;
 }
+// Bare skin in the material's colour everywhere but the torn trousers, so a new skin recolours it all.
+BodyLook Look() {
+    BodyLook look;
+    for (BodyLook::Dress& d : look.regions)
+        d.paint = BodyLook::Paint::Primary;
+    look[BodyLook::Region::Hips].paint = BodyLook::Paint::Secondary;
+    look[BodyLook::Region::LowerLegs].paint = BodyLook::Paint::Secondary;
+    look.smoothness = 0.1f;
+    return look;
+}
 } // namespace
 
 const std::array<Material, 2>& ZombieCreature::Skins() {
@@ -44,6 +54,7 @@ ZombieCreature::Built ZombieCreature::Build(const Vector3& position, float yaw) 
     settings.material = Skins()[0];
     settings.limbRadius = 0.1f;
     settings.headRadius = 0.14f;
+    settings.look = Look();
     // A hulk: heavier than his bones and one colour all over, his skin the material's.
     settings.girth = 1.35f;
     for (BodyLook::Dress& d : settings.look.regions)

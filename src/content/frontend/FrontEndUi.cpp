@@ -88,6 +88,8 @@ GameObject* FrontEndUi::HeroFigure(const Vector3& position, float yaw) {
     figure->material = Material(Color{0.80f, 0.10f, 0.12f, 1}, TexturePattern::Checker,
                                 Color{0.12f, 0.20f, 0.65f, 1}, Vector2(2, 2));
     figure->limbRadius = 0.07f;
+    figure->skinned = true;
+    figure->look = BodyLook::Suit();
     auto* animation = hero->AddComponent<Animation>();
     animation->AddClip(idle, "idle");
     animation->defaultClip = "idle";
