@@ -136,6 +136,8 @@ void Level1Scene::BuildSun() {
     sun->AddComponent<Light>()->intensity = 1.1f;
     RenderSettings::fog = true;
     RenderSettings::fogDensity = 0.006f;
+    RenderSettings::sky = true;
+    RenderSettings::fogColor = RenderSettings::skyHorizon;
     RenderSettings::shadowDistance = 80;
 }
 

@@ -12,6 +12,9 @@ struct Defaults {
     float fogStartDistance = 0.0f;
     float fogEndDistance = 300.0f;
     float shadowDistance = 80.0f;
+    bool sky = false;
+    Color skyZenith{0.22f, 0.42f, 0.78f, 1.0f};
+    Color skyHorizon{0.66f, 0.76f, 0.88f, 1.0f};
 };
 constexpr Defaults kDefaults;
 
@@ -26,6 +29,9 @@ float RenderSettings::fogDensity = kDefaults.fogDensity;
 float RenderSettings::fogStartDistance = kDefaults.fogStartDistance;
 float RenderSettings::fogEndDistance = kDefaults.fogEndDistance;
 float RenderSettings::shadowDistance = kDefaults.shadowDistance;
+bool RenderSettings::sky = kDefaults.sky;
+Color RenderSettings::skyZenith = kDefaults.skyZenith;
+Color RenderSettings::skyHorizon = kDefaults.skyHorizon;
 
 void RenderSettings::Reset() {
     ambientLight = kDefaults.ambientLight;
@@ -36,4 +42,7 @@ void RenderSettings::Reset() {
     fogStartDistance = kDefaults.fogStartDistance;
     fogEndDistance = kDefaults.fogEndDistance;
     shadowDistance = kDefaults.shadowDistance;
+    sky = kDefaults.sky;
+    skyZenith = kDefaults.skyZenith;
+    skyHorizon = kDefaults.skyHorizon;
 }

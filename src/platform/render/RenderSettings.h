@@ -3,7 +3,7 @@
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
-// Scene-wide lighting: ambient light, distance fog and how far shadows reach.
+// Scene-wide lighting: ambient light, distance fog, how far shadows reach and the sky.
 class RenderSettings {
 public:
     static Color ambientLight;
@@ -15,6 +15,11 @@ public:
     static float fogEndDistance;
     // Shadows are drawn this far from the camera.
     static float shadowDistance;
+    // A sky behind the world instead of the camera's flat background: zenith colour overhead,
+    // horizon colour at eye level (the fog's colour suits it), a glow round the sun.
+    static bool sky;
+    static Color skyZenith;
+    static Color skyHorizon;
 
     static void Reset();
 };

@@ -57,30 +57,24 @@ uniform vec3 uFogColor;
 // Mode (0 none, 1 linear, 2 exponential, 3 exponential squared), density, start, end.
 uniform vec4 uFog;
 uniform sampler2DShadow uShadowMap;
+uniform mediump sampler2DArray uPatterns;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 out vec4 fragColor;
+
+// Each pattern's mask holds one period of it: checker 2 x 2 units, bricks half a unit, windows and
+// stripes one unit.
+const vec2 kPeriod[4] = vec2[4](vec2(2.0), vec2(0.5), vec2(1.0), vec2(1.0));
 
 vec3 Surface() {
     float kind = vPattern.x;
     vec3 a = vColor.rgb;
     vec3 b = vPatternColor.rgb;
     if (kind < 0.5) return a;
-    if (kind < 1.5) {
-        vec2 cell = floor(vUv);
-        return mod(cell.x + cell.y, 2.0) < 0.5 ? a : b;
+    if (kind < 4.5) {
+        int layer = int(kind + 0.5) - 1;
+        return mix(a, b, texture(uPatterns, vec3(vUv / kPeriod[layer], float(layer))).r);
     }
-    if (kind < 2.5) {
-        vec2 brick = vUv * vec2(2.0, 4.0);
-        if (mod(floor(brick.y), 2.0) > 0.5) brick.x += 0.5;
-        vec2 f = fract(brick);
-        return (f.x < 0.05 || f.y < 0.1) ? b : a;
-    }
-    if (kind < 3.5) {
-        vec2 f = fract(vUv);
-        return (f.x > 0.2 && f.x < 0.8 && f.y > 0.25 && f.y < 0.8) ? b : a;
-    }
-    if (kind < 4.5) return fract(vUv.y) < 0.5 ? a : b;
     // Web lines: a grid round and along the limb, a line's width kept to a pixel or so at any
     // distance so it neither shimmers nor vanishes.
     vec2 grid = vUv * vec2(12.0, 14.0);
@@ -226,3 +220,32 @@ void main() {
 
 const char* const RenderShaders::bodyVertex = kBodyVertex.c_str();
 const char* const RenderShaders::bodyDepthVertex = kBodyDepthVertex.c_str();
+
+const char* const RenderShaders::skyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const RenderShaders::skyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uZenith, pow(up, 0.55));
+    // Below the horizon the haze stays; a soft glow and a small disc where the sun is.
+    float sun = max(dot(dir, -uSunDir), 0.0);
+    color += vec3(1.0, 0.92, 0.75) * (pow(sun, 24.0) * 0.35 + smoothstep(0.9994, 0.9997, sun) * 0.8);
+    fragColor = vec4(color, 1.0);
+}
+)";

@@ -11,4 +11,7 @@ struct RenderShaders {
     // Skinned bodies: bone matrices and clothes from the palette texture, lit by litFragment.
     static const char* const bodyVertex;
     static const char* const bodyDepthVertex;
+    // A full-screen triangle behind the world, coloured by the direction it shows.
+    static const char* const skyVertex;
+    static const char* const skyFragment;
 };

@@ -7,6 +7,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PatternTextures.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderShaders.h"
@@ -33,10 +35,11 @@ static_assert(sizeof(InstanceData) == 112, "instance attributes assume a packed 
 static_assert(SkeletonRenderer::kBoneTexels == 51 && BodyLook::kRegions == 9,
               "the body shader reads the palette at these texels");
 constexpr int kPaletteUnit = 1;
+constexpr int kPatternUnit = 2;
 
 struct LitUniforms {
     int viewProj, lightViewProj, lightDir, lightColor, ambient, cameraPos, fogColor, fog, shadowMap,
-        shadowStrength, shadowTexel;
+        shadowStrength, shadowTexel, patterns;
 };
 
 // The bodies of one frame: grouped by mesh, each group drawn in one instanced call whose
@@ -61,7 +64,8 @@ struct BodyDraws {
 struct RendererState {
     uint32_t generation = 0;
     bool broken = false;
-    ShaderProgram lit, depth, lines, body, bodyDepth;
+    ShaderProgram lit, depth, lines, body, bodyDepth, sky;
+    int skyInverseViewProj = -1, skyCameraPos = -1, skySunDir = -1, skyZenith = -1, skyHorizon = -1;
     LitUniforms u{}, bodyU{};
     int bodyPalette = -1, bodyFirstRow = -1, bodyDepthPalette = -1, bodyDepthFirstRow = -1,
         bodyDepthLightViewProj = -1;
@@ -70,7 +74,7 @@ struct RendererState {
     int linesViewProj = -1;
     unsigned instanceVbo = 0;
     unsigned lineVao = 0, lineVbo = 0;
-    unsigned shadowFbo = 0, shadowTexture = 0;
+    unsigned shadowFbo = 0, shadowTexture = 0, patternTexture = 0;
 
     RenderQueue mainQueue, shadowQueue;
     std::vector<SkeletonRenderer::Limb> limbs;
@@ -131,7 +135,7 @@ LitUniforms LocateLitUniforms(const ShaderProgram& p) {
     return {p.Uniform("uViewProj"),       p.Uniform("uLightViewProj"), p.Uniform("uLightDir"),
             p.Uniform("uLightColor"),     p.Uniform("uAmbient"),       p.Uniform("uCameraPos"),
             p.Uniform("uFogColor"),       p.Uniform("uFog"),           p.Uniform("uShadowMap"),
-            p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel")};
+            p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel"),   p.Uniform("uPatterns")};
 }
 
 // Builds the GL objects once per context; false (logged once) when the driver refuses them.
@@ -157,7 +161,13 @@ bool EnsureResources(RendererState& s) {
     s.bodyDepthPalette = s.bodyDepth.Uniform("uPalette");
     s.bodyDepthFirstRow = s.bodyDepth.Uniform("uFirstRow");
     s.bodyDepthLightViewProj = s.bodyDepth.Uniform("uLightViewProj");
+    s.skyInverseViewProj = s.sky.Uniform("uInverseViewProj");
+    s.skyCameraPos = s.sky.Uniform("uCameraPos");
+    s.skySunDir = s.sky.Uniform("uSunDir");
+    s.skyZenith = s.sky.Uniform("uZenith");
+    s.skyHorizon = s.sky.Uniform("uHorizon");
     glGenTextures(1, &s.bodies.texture);
+    s.patternTexture = PatternTextures::Create();
     s.bodies.capacityRows = 0;
     s.depthLightViewProj = s.depth.Uniform("uLightViewProj");
     s.linesViewProj = s.lines.Uniform("uViewProj");
@@ -350,6 +360,31 @@ void SetLitUniforms(RendererState& s, const ShaderProgram& program, const LitUni
     glUniform1i(u.shadowMap, 0);
     glUniform1f(u.shadowStrength, shadows ? light->shadowStrength : 0.0f);
     glUniform1f(u.shadowTexel, 1.0f / kShadowMapSize);
+    glActiveTexture(GL_TEXTURE0 + kPatternUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, s.patternTexture);
+    glUniform1i(u.patterns, kPatternUnit);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Drawn first, at the far plane without depth, so the world covers it.
+void DrawSky(RendererState& s, const Camera& camera, const glm::mat4& viewProj, const Light* light) {
+    s.sky.Use();
+    glUniformMatrix4fv(s.skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    const Vector3 eye = camera.transform()->position();
+    glUniform3f(s.skyCameraPos, eye.x, eye.y, eye.z);
+    const Vector3 sun = light ? Vector3::Normalize(light->transform()->forward()) : Vector3::down();
+    glUniform3f(s.skySunDir, sun.x, sun.y, sun.z);
+    const Color &z = RenderSettings::skyZenith, &h = RenderSettings::skyHorizon;
+    glUniform3f(s.skyZenith, z.r, z.g, z.b);
+    glUniform3f(s.skyHorizon, h.r, h.g, h.b);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(s.lineVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    ++s.stats.drawCalls;
 }
 
 void DrawDebugLines(RendererState& s, const glm::mat4& viewProj) {
@@ -401,6 +436,7 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     const Color& bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (RenderSettings::sky) DrawSky(s, camera, viewProj, light);
     SetLitUniforms(s, s.lit, s.u, camera, viewProj, lightViewProj, light, shadows);
     DrawQueue(s, s.mainQueue);
     if (!s.bodies.runs.empty()) {
@@ -487,14 +523,16 @@ void Renderer::Shutdown() {
         if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
         if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
         if (s.bodies.texture) glDeleteTextures(1, &s.bodies.texture);
+        if (s.patternTexture) glDeleteTextures(1, &s.patternTexture);
     }
     s.lit.Release();
     s.depth.Release();
     s.lines.Release();
     s.body.Release();
+    s.sky.Release();
     s.bodyDepth.Release();
     s.bodies = {};
-    s.instanceVbo = s.lineVbo = s.lineVao = s.shadowFbo = s.shadowTexture = 0;
+    s.instanceVbo = s.lineVbo = s.lineVao = s.shadowFbo = s.shadowTexture = s.patternTexture = 0;
     s.generation = 0;
     s.captureNext = s.captureEvery = false;
     s.capture = {};

@@ -62,6 +62,16 @@ void Handle(const SDL_Event& e) {
         listener(e);
 }
 
+void SetContextAttributes(int samples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
 bool Fail(std::string& error, const char* what) {
     error = std::string(what) + ": " + SDL_GetError();
     Window::Close();
@@ -78,18 +88,19 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                config.width, config.height, flags);
+    for (int samples : {config.samples, 0}) {
+        SetContextAttributes(samples);
+        s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    config.width, config.height, flags);
+        if (s.window) s.context = SDL_GL_CreateContext(s.window);
+        if (s.context || samples == 0) break;
+        if (s.window) SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+    }
     if (!s.window) return Fail(error, "cannot open a window");
-    s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) return Fail(error, "cannot create an OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(s.window, s.context);
     GlGeneration::Advance();

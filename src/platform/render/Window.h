@@ -12,6 +12,9 @@ struct WindowConfig {
     bool fullscreen = false;
     // Tests draw into a window nobody sees.
     bool hidden = false;
+    // Multisample anti-aliasing: samples per pixel, 0 off. A display that cannot give them gets a
+    // window without.
+    int samples = 4;
 };
 
 // The game's one window: SDL with an OpenGL 3.3 core context. Other modules hear its events
