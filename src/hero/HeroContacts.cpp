@@ -128,7 +128,12 @@ void HeroCtrl::LeaveWater() {
     if (rb) rb->SetUseGravity(true);
     if (!animCtrl.baseC) return;
     if (rb) rb->SetDrag(baseDrag);
-    if (a) a->SetRuntimeAnimatorController(animCtrl.baseC);
+    if (a) {
+        a->SetRuntimeAnimatorController(animCtrl.baseC);
+        // The ragdoll check reads the state record before the ground mode refreshes it; left from
+        // before the swim (a fall, say) it would start a ragdoll as he steps out.
+        st = a->GetCurrentAnimatorStateInfo(0);
+    }
     baseState = BaseState::Base;
 }
 

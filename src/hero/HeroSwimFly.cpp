@@ -53,6 +53,8 @@ void HeroCtrl::_Fly() {
         if (animCtrl.baseC) {
             rb->SetDrag(baseDrag);
             a->SetRuntimeAnimatorController(animCtrl.baseC);
+            // Fresh, as on leaving the water: no stale fall may start a ragdoll on landing.
+            st = a->GetCurrentAnimatorStateInfo(0);
             baseState = BaseState::Base;
         }
     }

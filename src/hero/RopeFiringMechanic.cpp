@@ -31,18 +31,31 @@ void RopeFiringMechanic::Throw() {
     FireRope(origin->position(), origin->forward());
 }
 
+// The first hit along the ray that is not the hero himself.
+bool RopeFiringMechanic::CastPastSelf(const Vector3& from, const Vector3& direction, float length, int mask,
+                                      QueryTriggerInteraction triggers, RaycastHit& out) {
+    Physics::RaycastAll(from, direction, hits_, length, mask, triggers);
+    for (const RaycastHit& h : hits_) {
+        const Transform* t = h.collider ? h.collider->transform() : h.transform;
+        if (t && t->IsChildOf(transform())) continue;
+        out = h;
+        return true;
+    }
+    return false;
+}
+
 // The first ray decides whether there is anything in reach on the anchor layers; the anchor goes on
 // the first solid thing along the line that is not the hero himself. A miss gives the controls back.
 void RopeFiringMechanic::FireRope(const Vector3& from, const Vector3& direction) {
     RaycastHit hit;
-    if (!Physics::Raycast(from, direction, hit, MaximumRopeLength,
-                          LayersTheObjectsTheRopeCanAttachToAreInMask)) {
+    if (!CastPastSelf(from, direction, MaximumRopeLength, LayersTheObjectsTheRopeCanAttachToAreInMask,
+                      QueryTriggerInteraction::UseGlobal, hit)) {
         GiveControlBack();
         return;
     }
     RaycastHit anchorHit;
-    if (Physics::Raycast(from, direction, anchorHit, Mathf::Infinity, Physics::AllLayers & ~ownLayers,
-                         QueryTriggerInteraction::Ignore))
+    if (CastPastSelf(from, direction, Mathf::Infinity, Physics::AllLayers & ~ownLayers,
+                     QueryTriggerInteraction::Ignore, anchorHit))
         hit = anchorHit;
     if (AnchorTransform) DetachRope();
     GameObject* anchor = GameObject::Create("anchorpoint");

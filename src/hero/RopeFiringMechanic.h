@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
@@ -45,6 +47,9 @@ public:
 
 private:
     void GiveControlBack();
+    bool CastPastSelf(const Vector3& from, const Vector3& direction, float length, int mask,
+                      QueryTriggerInteraction triggers, RaycastHit& out);
+    std::vector<RaycastHit> hits_;
     HeroCtrl* Hero();
     Ref<HeroCtrl> hero_;
 };

@@ -374,7 +374,7 @@ Piece CityLayout::Slope(const std::string& name, float x, float width, float z0,
 // shallow water, and a ramp from the shelf up to the quay. A swimmer who dives into the slope slides
 // up it instead of stopping at a wall.
 void CityLayout::AddSlipway(float x, bool northBank, Water& river) {
-    const float ramp = 6, shelf = 6, slope = 10, width = 20;
+    const float ramp = 10, shelf = 6, slope = 10, width = 30;
     const float bank = northBank ? kWaterNorth : kWaterSouth;
     // From the bank out into the river.
     const float out = northBank ? -1.0f : 1.0f;
