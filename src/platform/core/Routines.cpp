@@ -8,7 +8,16 @@
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 
+// Owns its coroutine frame: a routine left in the list when the process ends (a scene torn down
+// after the last frame) is freed with the list.
 struct Routines::Routine {
+    Routine() = default;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle) handle.destroy();
+    }
+
     uint64_t id;
     Behaviour* owner;
     std::shared_ptr<Object::Life> ownerLife;
@@ -130,9 +139,7 @@ void Routines::ResumeEndOfFrame() {
 void Routines::Sweep() {
     auto& list = S().list;
     auto dead = std::remove_if(list.begin(), list.end(), [](const std::unique_ptr<Routine>& r) {
-        if (!r->stopped || r->running) return false;
-        r->handle.destroy();
-        return true;
+        return r->stopped && !r->running;
     });
     list.erase(dead, list.end());
 }
@@ -161,8 +168,6 @@ int Routines::Count() {
 }
 
 void Routines::Clear() {
-    for (auto& r : S().list)
-        r->handle.destroy();
     S().list.clear();
     S().inEndPhase = false;
 }

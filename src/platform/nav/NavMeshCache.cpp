@@ -12,6 +12,11 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
+// memcpy of nothing from nowhere is still undefined: an empty array copies nothing.
+template <class T> void CopyOut(std::vector<T>& out, const unsigned char* from) {
+    if (!out.empty()) std::memcpy(out.data(), from, out.size() * sizeof(T));
+}
+
 constexpr char kMagic[8] = {'W', 'C', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr uint32_t kVersion = 1;
 // A city of a few square kilometres stays far below this; anything larger is not ours.
@@ -206,23 +211,23 @@ bool NavMeshCache::ValidTile(const unsigned char* data, size_t size, int maxPoly
 
     const unsigned char* p = data + headerSize;
     std::vector<float> verts(count(h.vertCount) * 3);
-    std::memcpy(verts.data(), p, verts.size() * sizeof(float));
+    CopyOut(verts, p);
     if (!Finite(verts.data(), verts.size())) return Fail(why, "bad vertex");
     p += vertsSize;
     std::vector<dtPoly> polys(count(h.polyCount));
-    std::memcpy(polys.data(), p, polys.size() * sizeof(dtPoly));
+    CopyOut(polys, p);
     p += polysSize + linksSize;
     std::vector<dtPolyDetail> details(count(h.detailMeshCount));
-    std::memcpy(details.data(), p, details.size() * sizeof(dtPolyDetail));
+    CopyOut(details, p);
     p += detailMeshesSize;
     std::vector<float> detailVerts(count(h.detailVertCount) * 3);
-    std::memcpy(detailVerts.data(), p, detailVerts.size() * sizeof(float));
+    CopyOut(detailVerts, p);
     if (!Finite(detailVerts.data(), detailVerts.size())) return Fail(why, "bad detail vertex");
     p += detailVertsSize;
     const unsigned char* tris = p;
     p += detailTrisSize;
     std::vector<dtBVNode> nodes(count(h.bvNodeCount));
-    std::memcpy(nodes.data(), p, nodes.size() * sizeof(dtBVNode));
+    CopyOut(nodes, p);
 
     for (size_t i = 0; i < polys.size(); ++i) {
         const dtPoly& poly = polys[i];
