@@ -138,9 +138,8 @@ void Routines::ResumeEndOfFrame() {
 
 void Routines::Sweep() {
     auto& list = S().list;
-    auto dead = std::remove_if(list.begin(), list.end(), [](const std::unique_ptr<Routine>& r) {
-        return r->stopped && !r->running;
-    });
+    auto dead = std::remove_if(list.begin(), list.end(),
+                               [](const std::unique_ptr<Routine>& r) { return r->stopped && !r->running; });
     list.erase(dead, list.end());
 }
 
