@@ -9,6 +9,7 @@
 #include "content/adversaries/AdversaryPrefabs.h"
 #include "content/adversaries/EnemyRig.h"
 #include "content/level1/HeroRig.h"
+#include "hero/HeroCtrl.h"
 #include "missions/UIManager.h"
 #include "platform/core/ConstructionScope.h"
 #include "platform/core/FrameLoop.h"
@@ -24,7 +25,8 @@ class Crowd {
 public:
     Crowd() {
         ConstructionScope scope;
-        HeroRig::Build({0, 0, 0}, 0);
+        // Immortal, so the crowd keeps fighting through every measured frame.
+        HeroRig::Build({0, 0, 0}, 0)->CurrentHealth = 1 << 30;
         const PrefabRef bullet = EnemyRig::Bullet(false);
         for (int k = 0; k < 10; ++k) {
             EnemyRig::Parts parts = EnemyRig::Build("Gunman", "Police", {k * 3.0f - 15, 0, 12}, 180, {});

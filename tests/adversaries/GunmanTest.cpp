@@ -8,6 +8,7 @@
 #include "missions/ScoreManager.h"
 #include "missions/UIManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -231,4 +232,21 @@ TEST_F(GunmanTest, LizardDeathWinsAndClearsThePolice) {
     EXPECT_FALSE(otherBody);
     ASSERT_TRUE(lizardBody);
     EXPECT_EQ(lizardBody->tag, "Untagged");
+}
+
+// The ragdoll switch: every bone body dynamic and every bone collider on, or back at rest.
+TEST_F(GunmanTest, RagdollSwitchFreesAndRestsTheBones) {
+    MissionGunman* g = Make(1, {0, 0, 40});
+    g->playeroot = g->GetComponent<HumanoidSkeleton>()->hips();
+    RunFrames(1);
+    const auto bones = g->GetComponent<HumanoidSkeleton>()->ragdollBodies();
+    ASSERT_FALSE(bones.empty());
+    for (bool active : {true, false}) {
+        g->gameObject()->SendEvent("DisableRaggDoll", active ? 1 : 0);
+        for (Rigidbody* bone : bones) {
+            EXPECT_EQ(bone->isKinematic(), !active);
+            EXPECT_EQ(bone->GetComponent<CapsuleCollider>()->enabled(), active);
+            EXPECT_FALSE(bone->GetComponent<CapsuleCollider>()->isTrigger());
+        }
+    }
 }

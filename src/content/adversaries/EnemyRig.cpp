@@ -6,6 +6,7 @@
 #include "platform/core/AssetPath.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -49,7 +50,10 @@ EnemyRig::Parts EnemyRig::Dress(const HumanoidRigParts& rig, float scale) {
     GameObject* root = rig.root;
     // Steps move it, not forces; a kinematic body still meets the hero's blows and the route volumes.
     parts.rig.body->SetIsKinematic(true);
-    EnemyKit::SetRagdoll(parts.rig.skeleton->hips(), false);
+    // Solid but off at rest, so that DisableRaggDoll(true) drops a real ragdoll.
+    for (Rigidbody* bone : rig.skeleton->ragdollBodies())
+        if (auto* capsule = bone->GetComponent<CapsuleCollider>()) capsule->SetIsTrigger(false);
+    EnemyKit::SetRagdoll(rig.skeleton->hips(), false);
 
     if (Transform* hand = parts.rig.skeleton->bone(HumanBodyBones::RightHand)) {
         GameObject* gun = GameObject::Create("Gun", hand->gameObject());
