@@ -1,6 +1,6 @@
-// One physics step of 1,000 dynamic boxes dropped in columns onto a static ground: the engine's
-// world against the same scene in bare Bullet, built the same way and stepped the same number of
-// times from the same start.
+// One physics step of 250 to 10,000 dynamic boxes dropped in columns of ten onto a static ground:
+// the engine's world against the same scene in bare Bullet, built the same way and stepped the same
+// number of times from the same start.
 #include <memory>
 #include <vector>
 
@@ -14,23 +14,31 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace {
-constexpr int kSide = 10;   // 10 x 10 columns of 10 boxes
+constexpr int kHeight = 10; // boxes a column
 constexpr int kSteps = 300; // six seconds: the fall, the piles toppling, most of the settling
 constexpr float kDt = 0.02f;
 
-Vector3 BoxStart(int i) {
-    const int x = i % kSide, z = (i / kSide) % kSide, y = i / (kSide * kSide);
-    return {x * 1.6f - 8, 1 + y * 1.2f, z * 1.6f - 8};
+// Columns on a square grid, as many as `count` boxes need.
+int Side(int count) {
+    int side = 1;
+    while (side * side * kHeight < count)
+        ++side;
+    return side;
 }
 
-void BuildEngineScene() {
+Vector3 BoxStart(int i, int side) {
+    const int x = i % side, z = (i / side) % side, y = i / (side * side);
+    return {x * 1.6f - side * 0.8f, 1 + y * 1.2f, z * 1.6f - side * 0.8f};
+}
+
+void BuildEngineScene(int count) {
     StaticState::ResetAll();
     GameObject* ground = GameObject::Create("Ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
-    for (int i = 0; i < kSide * kSide * kSide; ++i) {
+    ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
+    for (int i = 0; i < count; ++i) {
         GameObject* box = GameObject::Create("Box");
-        box->transform()->SetPosition(BoxStart(i));
+        box->transform()->SetPosition(BoxStart(i, Side(count)));
         box->AddComponent<BoxCollider>();
         box->AddComponent<Rigidbody>();
     }
@@ -42,15 +50,15 @@ struct BareWorld {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btBoxShape groundShape{btVector3(100, 0.5f, 100)};
+    btBoxShape groundShape{btVector3(200, 0.5f, 200)};
     btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    BareWorld() {
+    explicit BareWorld(int count) {
         world.setGravity(btVector3(0, -9.81f, 0));
         Add(groundShape, 0, btVector3(0, -0.5f, 0));
-        for (int i = 0; i < kSide * kSide * kSide; ++i) {
-            const Vector3 p = BoxStart(i);
+        for (int i = 0; i < count; ++i) {
+            const Vector3 p = BoxStart(i, Side(count));
             Add(boxShape, 1, btVector3(p.x, p.y, p.z));
         }
     }
@@ -72,8 +80,8 @@ struct BareWorld {
 };
 } // namespace
 
-static void BM_EngineWorld1000Boxes(benchmark::State& state) {
-    BuildEngineScene();
+static void BM_EngineWorldBoxes(benchmark::State& state) {
+    BuildEngineScene(static_cast<int>(state.range(0)));
     PhysicsWorld& world = PhysicsWorld::Active();
     for (auto _ : state) {
         world.Step(kDt);
@@ -81,11 +89,23 @@ static void BM_EngineWorld1000Boxes(benchmark::State& state) {
     }
     StaticState::ResetAll();
 }
-BENCHMARK(BM_EngineWorld1000Boxes)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWorldBoxes)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(10000)
+    ->Iterations(kSteps)
+    ->Unit(benchmark::kMillisecond);
 
-static void BM_BareBullet1000Boxes(benchmark::State& state) {
-    BareWorld bare;
+static void BM_BareBulletBoxes(benchmark::State& state) {
+    BareWorld bare(static_cast<int>(state.range(0)));
     for (auto _ : state)
         bare.world.stepSimulation(kDt, 0, kDt);
 }
-BENCHMARK(BM_BareBullet1000Boxes)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBulletBoxes)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(10000)
+    ->Iterations(kSteps)
+    ->Unit(benchmark::kMillisecond);

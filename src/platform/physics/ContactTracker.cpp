@@ -50,24 +50,54 @@ bool ContactTracker::InPairs(const Pair& p) const {
     return std::binary_search(pairs_.begin(), pairs_.end(), p);
 }
 
+// A Bullet object that did not move in the step: asleep (or never simulated).
+bool ContactTracker::Resting(const btCollisionObject& o) {
+    return !o.isActive();
+}
+
+bool ContactTracker::Resting(const Collider& c) {
+    const btCollisionObject* o = c.bulletObject();
+    if (!o && c.attachedBodyInWorld()) o = c.attachedBodyInWorld()->bulletBody();
+    return o && Resting(*o);
+}
+
+void ContactTracker::AddFound(Collider* ca, Collider* cb, float distance, int manifold) {
+    if (!ca || !cb || ca == cb) return;
+    if (cb->serial() < ca->serial()) std::swap(ca, cb);
+    Pair p{ca, cb, ca->isTrigger() || cb->isTrigger(), manifold};
+    if (!p.trigger && !Moving(*ca) && !Moving(*cb)) return;
+    if (distance > (p.trigger ? 0.0f : kSolidTouch) && !InPairs(p)) return;
+    found_.push_back(p);
+}
+
 void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     found_.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        // Bullet does not update a manifold between two resting objects: its pairs carry over below.
+        if (Resting(*o0) && Resting(*o1)) continue;
         const int n = manifold->getNumContacts();
+        if (n == 0) continue;
+        // Without a compound on either side every point is the same pair: look it up once, with
+        // the nearest point's distance.
+        if (!o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound()) {
+            float nearest = manifold->getContactPoint(0).getDistance();
+            for (int k = 1; k < n; ++k)
+                nearest = std::min(nearest, manifold->getContactPoint(k).getDistance());
+            AddFound(PhysicsWorld::ColliderOf(o0, -1), PhysicsWorld::ColliderOf(o1, -1), nearest, m);
+            continue;
+        }
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = manifold->getContactPoint(k);
-            Collider* ca = PhysicsWorld::ColliderOf(manifold->getBody0(), pt.m_index0);
-            Collider* cb = PhysicsWorld::ColliderOf(manifold->getBody1(), pt.m_index1);
-            if (!ca || !cb || ca == cb) continue;
-            if (cb->serial() < ca->serial()) std::swap(ca, cb);
-            Pair p{ca, cb, ca->isTrigger() || cb->isTrigger()};
-            if (!p.trigger && !Moving(*ca) && !Moving(*cb)) continue;
-            if (!InPairs(p) && pt.getDistance() > (p.trigger ? 0.0f : kSolidTouch)) continue;
-            found_.push_back(p);
+            AddFound(PhysicsWorld::ColliderOf(o0, pt.m_index0), PhysicsWorld::ColliderOf(o1, pt.m_index1),
+                     pt.getDistance(), m);
         }
     }
+    for (const Pair& p : pairs_)
+        if (Resting(*p.a) && Resting(*p.b)) found_.push_back({p.a, p.b, p.trigger, -1});
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
 }
@@ -92,25 +122,25 @@ void ContactTracker::Diff() {
     pairs_.swap(found_);
 }
 
+// A new pair's points, from the one manifold it was found in.
 void ContactTracker::RecordPoints(Event& e, btCollisionDispatcher& dispatcher) {
     e.firstPoint = static_cast<int>(points_.size());
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        for (int k = 0; k < manifold->getNumContacts(); ++k) {
-            const btManifoldPoint& pt = manifold->getContactPoint(k);
-            Collider* c0 = PhysicsWorld::ColliderOf(manifold->getBody0(), pt.m_index0);
-            Collider* c1 = PhysicsWorld::ColliderOf(manifold->getBody1(), pt.m_index1);
-            // Points are stored as seen from a: the normal points from b toward a.
-            Vector3 normal = BulletConvert::FromBt(pt.m_normalWorldOnB);
-            if (c0 == e.pair.b && c1 == e.pair.a)
-                normal = -normal;
-            else if (!(c0 == e.pair.a && c1 == e.pair.b))
-                continue;
-            const Vector3 point =
-                BulletConvert::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            points_.push_back({point, normal, pt.getDistance(), e.pair.a, e.pair.b});
-        }
+    e.pointCount = 0;
+    if (e.pair.manifold < 0 || e.pair.manifold >= dispatcher.getNumManifolds()) return;
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(e.pair.manifold);
+    for (int k = 0; k < manifold->getNumContacts(); ++k) {
+        const btManifoldPoint& pt = manifold->getContactPoint(k);
+        Collider* c0 = PhysicsWorld::ColliderOf(manifold->getBody0(), pt.m_index0);
+        Collider* c1 = PhysicsWorld::ColliderOf(manifold->getBody1(), pt.m_index1);
+        // Points are stored as seen from a: the normal points from b toward a.
+        Vector3 normal = BulletConvert::FromBt(pt.m_normalWorldOnB);
+        if (c0 == e.pair.b && c1 == e.pair.a)
+            normal = -normal;
+        else if (!(c0 == e.pair.a && c1 == e.pair.b))
+            continue;
+        const Vector3 point =
+            BulletConvert::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        points_.push_back({point, normal, pt.getDistance(), e.pair.a, e.pair.b});
     }
     e.pointCount = static_cast<int>(points_.size()) - e.firstPoint;
 }

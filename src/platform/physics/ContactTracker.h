@@ -5,6 +5,7 @@
 #include "platform/physics/Collision.h"
 
 class btCollisionDispatcher;
+class btCollisionObject;
 
 // Turns Bullet's contact manifolds into enter and exit messages: a pair of colliders is told once
 // when it starts touching and (for triggers) once when it stops, also when one side leaves the
@@ -22,6 +23,8 @@ private:
         Collider* a = nullptr;
         Collider* b = nullptr;
         bool trigger = false;
+        // The manifold it was found in this step (-1 when carried over).
+        int manifold = -1;
         bool operator<(const Pair& o) const;
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
@@ -35,6 +38,10 @@ private:
     };
 
     void Collect(btCollisionDispatcher& dispatcher);
+    // A pair seen in a manifold, its nearest point `distance` apart.
+    void AddFound(Collider* a, Collider* b, float distance, int manifold);
+    static bool Resting(const btCollisionObject& o);
+    static bool Resting(const Collider& c);
     void Diff();
     // Sends an event to both sides, then marks it sent. Every step re-reads the event, since a
     // handler may end the pair (Forget clears it) or queue more events.
