@@ -22,6 +22,7 @@
 #include "platform/ui/OnScreenControls.h"
 #include "platform/vehicle/AIManager.h"
 #include "platform/vehicle/JunctionNode.h"
+#include "platform/vehicle/RoadGizmos.h"
 #include "platform/vehicle/TrafficLight.h"
 #include "platform/vehicle/TrafficSpawner.h"
 #include "platform/vehicle/VehicleController.h"
@@ -190,6 +191,7 @@ GameObject* BuildEnterButton(GameObject* hud) {
 GameObject* Level1Traffic::BuildRoads() {
     const RoadGraph graph = RoadGraph::From(CityLayout::Get());
     GameObject* roads = GameObject::Create("Roads");
+    roads->AddComponent<RoadGizmos>();
     GameObject* roadRoot = GameObject::Create("RoadNodes", roads);
     GameObject* junctionRoot = GameObject::Create("Junctions", roads);
     Objects o;
