@@ -60,9 +60,9 @@ void ShopScene::Register() {
 
 std::array<GameObject*, 3> ShopScene::BuildModels() {
     GameObject* sword = Model("SwordModel");
-    Part(sword, "Blade", {0, 0.25f, 0}, {0.06f, 1.1f, 0.16f}, kSteel);
-    Part(sword, "Guard", {0, -0.33f, 0}, {0.1f, 0.06f, 0.45f}, kGold);
-    Part(sword, "Grip", {0, -0.5f, 0}, {0.07f, 0.3f, 0.07f}, kWood);
+    Part(sword, "Blade", {0, 0.12f, 0}, {0.04f, 0.62f, 0.1f}, kSteel);
+    Part(sword, "Guard", {0, -0.2f, 0}, {0.07f, 0.04f, 0.3f}, kGold);
+    Part(sword, "Grip", {0, -0.31f, 0}, {0.05f, 0.2f, 0.05f}, kWood);
 
     GameObject* pistol = Model("PistolModel");
     Part(pistol, "Slide", {0, 0.1f, 0.05f}, {0.12f, 0.14f, 0.55f}, kGunMetal);
