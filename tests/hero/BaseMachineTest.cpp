@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "HeroFixture.h"
 #include "content/level1/HeroRig.h"
@@ -21,12 +22,32 @@ public:
 TEST(BaseMachineAssetTest, HoldsWhatTheControllerNames) {
     auto c = HeroRig::BaseController();
     ASSERT_TRUE(c);
-    for (const char* state : {"MoveTree", "WalkTree.TreeW", "SprintTree.TreeS", "SneakTree.TreeSn",
-                              "WallRun.RunL", "WallRun.RunR", "WallRun.RunUp", "PunchCombo.Punch1",
-                              "PunchCombo.Punch2", "KickCombo.Kick1", "KickCombo.Kick2", "RopeForward"})
+    for (const char* state : {"MoveTree",
+                              "WalkTree.TreeW",
+                              "SprintTree.TreeS",
+                              "SneakTree.TreeSn",
+                              "WallRun.RunL",
+                              "WallRun.RunR",
+                              "WallRun.RunUp",
+                              "PunchCombo.Punch1",
+                              "PunchCombo.Punch2",
+                              "KickCombo.Kick1",
+                              "KickCombo.Kick2",
+                              "RopeForward",
+                              "MoveTreeSword",
+                              "MoveTreeRifle",
+                              "MoveTreePistol",
+                              "SwordCombo_L.slash1",
+                              "SwordCombo_L.slash2",
+                              "SwordCombo_L.slash2.5",
+                              "SwordCombo_R.slash3",
+                              "SwordCombo_R.slash4",
+                              "SwordCombo_R.slash5",
+                              "slash1",
+                              "pistol_shoot"})
         EXPECT_GE(c->FindState(0, state), 0) << state;
     for (const char* tag : {"MoveTree", "Fall", "Jump", "Land", "LedgeJump", "Dance", "Action", "StandUp",
-                            "Evade", "WallRun"}) {
+                            "Evade", "WallRun", "Attack1", "Attack2", "Shoot"}) {
         bool found = false;
         for (const auto& s : c->layers()[0].states)
             found = found || s.tag == tag;
@@ -115,4 +136,30 @@ TEST_F(BaseMachineTest, StandingJumpLandsWithoutFalling) {
     EXPECT_FALSE(fell);
     EXPECT_EQ(Tag(), "MoveTree");
     EXPECT_TRUE(hero->Grounded());
+}
+
+// Armed, the machine walks the whole left sword chain while the primary button is held, ends it on
+// the last slash and returns to the sword's tree; the weapon's bool leads in and out of the tree.
+TEST_F(BaseMachineTest, HoldingThePrimaryButtonSlashesTheWholeLeftChain) {
+    hero->weaponState = HeroCtrl::WeaponState::Sword;
+    hero->baseState = HeroCtrl::BaseState::Combat;
+    anim->SetBool("Sword", true);
+    RunSeconds(0.5);
+    ASSERT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("MoveTreeSword"));
+    std::vector<std::string> seen;
+    Input::Feed::MouseButton(0, true);
+    for (int i = 0; i < 150; ++i) {
+        RunFrames(1);
+        const AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);
+        for (const char* s : {"slash1", "slash2", "slash2.5", "MoveTreeSword"})
+            if (st.IsName(s) && (seen.empty() || seen.back() != s)) seen.push_back(s);
+    }
+    Input::Feed::MouseButton(0, false);
+    const std::vector<std::string> chain = {"MoveTreeSword", "slash1", "slash2", "slash2.5", "MoveTreeSword"};
+    ASSERT_GE(seen.size(), chain.size());
+    seen.resize(chain.size());
+    EXPECT_EQ(seen, chain);
+    anim->SetBool("Sword", false);
+    RunSeconds(0.6);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("MoveTree"));
 }

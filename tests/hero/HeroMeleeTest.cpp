@@ -77,3 +77,22 @@ TEST_F(HeroMeleeTest, APunchSwitchesTheRightFistOnForItsBlowAndOffAfter) {
     RunFrames(40);
     EXPECT_FALSE(On(hero->punchCollider, 0)) << "and the clip switched it off again";
 }
+
+// Each slash of both sword chains switches the blade's volume on for its cut and off after it.
+TEST_F(HeroMeleeTest, EverySlashSwitchesTheBladeOnForItsCut) {
+    RunFrames(5);
+    auto* animator = hero->GetComponent<Animator>();
+    for (const char* slash : {"SwordCombo_L.slash1", "SwordCombo_L.slash2", "SwordCombo_L.slash2.5",
+                              "SwordCombo_R.slash3", "SwordCombo_R.slash4", "SwordCombo_R.slash5"}) {
+        SCOPED_TRACE(slash);
+        animator->Play(slash, 0, 0);
+        bool wasOn = false;
+        for (int i = 0; i < 30 && !wasOn; ++i) {
+            RunFrames(1);
+            wasOn = hero->SwardCollider->enabled();
+        }
+        EXPECT_TRUE(wasOn);
+        RunFrames(40);
+        EXPECT_FALSE(hero->SwardCollider->enabled());
+    }
+}
