@@ -17,6 +17,8 @@ namespace {
 constexpr float Step = 0.2f;
 constexpr int ZombieWebDamage = 90;
 constexpr int OfficerWebDamage = 100;
+// Planning a path every frame for every officer would cost more than it gains.
+constexpr float ReplanDistance = 1;
 } // namespace
 
 int EnemyScript::KillPoints(int wanted) {
@@ -65,7 +67,9 @@ void EnemyScript::Fire() {
 void EnemyScript::CloseIn() {
     const Vector3 hero = player->transform()->position();
     EnemyKit::StepToward(*transform(), hero, Step);
-    if (nav) nav->SetDestination(hero);
+    if (nav && (hero - planned_).sqrMagnitude() > ReplanDistance * ReplanDistance &&
+        nav->SetDestination(hero))
+        planned_ = hero;
     if (anim) anim->Play("Running@Running");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 
 class Animator;
 class NavMeshAgent;
@@ -80,4 +81,6 @@ private:
     void TakeWeb(GameObject& ball);
 
     TouchSet touching_;
+    // Where the agent was last sent; it is sent anew once the hero has moved on from there.
+    Vector3 planned_{1e9f, 1e9f, 1e9f};
 };

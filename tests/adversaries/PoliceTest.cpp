@@ -1,8 +1,13 @@
 #include "AdversaryFixture.h"
 #include "adversaries/EnemyScript.h"
+#include "content/adversaries/AdversaryPrefabs.h"
 #include "missions/ScoreManager.h"
 #include "missions/UIManager.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Prefab.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 using PoliceTest = AdversaryFixture;
@@ -86,4 +91,27 @@ TEST_F(PoliceTest, GiveUpNeedsAnEngagement) {
     RunFrames(2);
     EXPECT_FALSE(farBody);
     EXPECT_EQ(UIManager::currentlevel, 0);
+}
+
+// The officer from the police template plans its way to the hero on the navigation mesh, and plans
+// again only once he has moved on by more than a metre.
+TEST_F(PoliceTest, OfficerPlansOnTheNavigationMesh) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->transform()->SetLocalScale({120, 1, 120});
+    ground->AddComponent<BoxCollider>();
+    NavMesh::Bake();
+    GameObject* officer = Instantiate(AdversaryPrefabs::Police({}), {0, 0, 40}, Quaternion::identity());
+    auto* agent = officer->GetComponent<NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_FALSE(agent->updatePosition) << "the script's steps own the position";
+    RunFrames(2);
+    EXPECT_LT(Vector3::Distance(agent->destination(), hero->transform()->position()), 0.5f);
+    const Vector3 first = agent->destination();
+    hero->transform()->SetPosition({0.5f, 0, 0});
+    RunFrames(1);
+    EXPECT_EQ(agent->destination(), first);
+    hero->transform()->SetPosition({3, 0, 0});
+    RunFrames(1);
+    EXPECT_NEAR(agent->destination().x, 3, 0.5f);
 }
