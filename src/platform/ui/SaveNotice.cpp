@@ -16,7 +16,8 @@ void SaveNotice::Draw() {
     if (PlayerPrefs::saveFailure().empty()) return;
     const std::string text = Text();
     const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, 12}, ImGuiCond_Always, {0.5f, 0});
+    // Bottom centre: the HUD keeps its bars, buttons and map along the top.
+    ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, io.DisplaySize.y - 12}, ImGuiCond_Always, {0.5f, 1});
     ImGui::SetNextWindowBgAlpha(0.9f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.55f, 0.08f, 0.08f, 1));
     ImGui::Begin("##SaveNotice", nullptr,

@@ -7,6 +7,6 @@ class SaveNotice {
 public:
     // What the notice says now; "" while saving works.
     static std::string Text();
-    // Inside an immediate-mode pass: a banner at the top of the screen while there is a text.
+    // Inside an immediate-mode pass: a banner at the bottom of the screen while there is a text.
     static void Draw();
 };
