@@ -336,9 +336,11 @@ void BuildBystanders(const Context& c, const PrefabRef& bullet) {
     const Vector3 s = c.sites[6];
     std::vector<MissionGunman*> gang = Ring(c, 6, 4, bullet);
     std::vector<Ref<Animator>> audience;
+    // They run off down the streets of the crossing, clear of the buildings.
+    const Vector3 ways[5] = {{0, 0, 22}, {22, 0, 0}, {0, 0, -22}, {-22, 0, 0}, {1.5f, 0, 14}};
     for (int k = 0; k < 5; ++k) {
         const Vector3 at = Around(s, k, 5, 4) + Vector3(0, 0, 0.5f);
-        const Vector3 away = s + (at - s) * 6.0f;
+        const Vector3 away = s + ways[k];
         GameObject* person =
             Figure("Bystander" + std::to_string(k), c.groups[6], at, YawToward(s, at), Bystander);
         const auto route = Route("FleeRoute" + std::to_string(k), c.groups[6], {at, away}, {"Waypoint", ""});
