@@ -1,14 +1,21 @@
 #include "platform/vehicle/VehicleEntry.h"
 #include "CarFixture.h"
 #include "platform/character/FollowCamera.h"
+#include "platform/character/FollowTarget.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace {
-// Stands in for the hero's controller: the entry only switches it off and on.
-class Walker : public Behaviour {};
+// Stands in for the hero's controller: the entry only switches it off and on. Standing still, it
+// lets the follow camera's idle orbit take its look turning, as the hero does.
+class Walker : public Behaviour, public FollowTarget {
+public:
+    bool lookTurning = true;
+    Vector2 MoveInput() const override { return {}; }
+    void SetLookTurning(bool allowed) override { lookTurning = allowed; }
+};
 
 // The car of CarFixture parked, a man beside its driver's door with his controller, body,
 // collider and figure, a follow camera on him and the car door.
@@ -51,6 +58,7 @@ protected:
 
 TEST_F(VehicleEntryTest, GetInDriveAHundredMetresAndGetOut) {
     ASSERT_EQ(door->CarInReach(), car);
+    ASSERT_TRUE(camera->orbiting());
     PressF();
     ASSERT_EQ(door->driven(), car);
     EXPECT_FALSE(walker->enabled());
@@ -59,6 +67,7 @@ TEST_F(VehicleEntryTest, GetInDriveAHundredMetresAndGetOut) {
     EXPECT_FALSE(capsule->enabled());
     EXPECT_EQ(car->vehicleStatus, VehicleStatus::Player);
     EXPECT_EQ(camera->target.get(), car->transform());
+    EXPECT_TRUE(walker->lookTurning) << "the orbit gave his look turning back";
 
     const Vector3 start = position();
     Input::Feed::SetAxisSource("test", "Vertical", 1);

@@ -11,6 +11,9 @@
 #include "platform/input/Input.h"
 
 void FollowCamera::Follow(Component* character) {
+    // The one it leaves gets its look turning back, whatever the idle orbit was doing.
+    if (FollowTarget* previous = subject(); previous && orbiting_) previous->SetLookTurning(true);
+    orbiting_ = false;
     target = character ? character->transform() : nullptr;
     subjectComponent_ = character;
     subject_ = dynamic_cast<FollowTarget*>(character);
@@ -53,7 +56,7 @@ void FollowCamera::UpdateYaw(float dt) {
     yaw_ = Mathf::LerpAngle(yaw_, targetYaw, turnSpeed * dt);
     if (orbiting_ && Mathf::Abs(Mathf::DeltaAngle(yaw_, targetYaw)) <= settledAngle) {
         orbiting_ = false;
-        s->SetLookTurning(true);
+        if (s) s->SetLookTurning(true);
     }
 }
 

@@ -226,7 +226,7 @@ void VehicleController::Drive(const Controls& c, float dt) {
     const float fade = Mathf::Lerp(1, highSpeedSteer, std::fabs(forwardSpeed_) * kMsToKmh / steerFadeSpeed);
     const float lock = c.steer * maxSteerAngle * fade;
     steerAngle_ = Mathf::MoveTowards(steerAngle_, lock, steerRate * dt);
-    float limit = maxSpeed;
+    float limit = vehicleStatus == VehicleStatus::Player ? playerMaxSpeed : maxSpeed;
     if (vehicleStatus == VehicleStatus::AI) limit *= 1 - cornerSlowdown * std::fabs(c.steer);
 
     // Asked to go against the way the car rolls: brake first, then change direction.

@@ -68,6 +68,8 @@ public:
     // Top speed in km/h; driven by the traffic it falls with the steering lock, so cars take
     // corners slowly.
     float maxSpeed = 140;
+    // The player's own top speed: the traffic's tuning does not hold him back.
+    float playerMaxSpeed = 140;
     float cornerSlowdown = 0.55f;
     // Above the limit by more than `overSpeedMargin` km/h the traffic brakes with this share of
     // the brakes, not just by coasting.
