@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeMath.h"
+#include "platform/physics/SphereSweep.h"
 
 namespace {
 // An endless cast stops here; far beyond any scene.
@@ -60,6 +61,25 @@ RaycastHit MakeHit(Collider& c, const btVector3& point, const btVector3& normal,
     h.rigidbody = c.attachedBodyInWorld();
     h.transform = h.rigidbody ? h.rigidbody->transform() : c.transform();
     return h;
+}
+
+// The closed-form sweeps for a sphere against a sphere or a box and a capsule against a sphere;
+// -1 when the pair has none and the general sweep must answer.
+int ClosedFormSweep(bool sphere, const btVector3& p1, const btVector3& p2, btScalar radius,
+                    const btVector3& dir, btScalar maxDistance, const QueryTree::Item& it,
+                    ConvexSweep::Hit& h) {
+    const int type = it.shape->getShapeType();
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar r = static_cast<const btSphereShape*>(it.shape)->getRadius();
+        const btVector3& c = it.pose.getOrigin();
+        return sphere ? SphereSweep::SphereAgainstSphere(p1, radius, dir, maxDistance, c, r, h)
+                      : SphereSweep::CapsuleAgainstSphere(p1, p2, radius, dir, maxDistance, c, r, h);
+    }
+    if (type == BOX_SHAPE_PROXYTYPE && sphere)
+        return SphereSweep::SphereAgainstBox(
+            p1, radius, dir, maxDistance, it.pose,
+            static_cast<const btBoxShape*>(it.shape)->getHalfExtentsWithMargin(), h);
+    return -1;
 }
 
 void DrawCast(const Vector3& origin, const Vector3& dir, float length, bool hit, float distance) {
@@ -146,10 +166,15 @@ bool PhysicsQueries::CapsuleCast(PhysicsWorld& world, const Vector3& point1, con
     auto visit = [&](const QueryTree::Item& it) {
         if (!filter.Accepts(it)) return;
         ConvexSweep::Hit h;
-        const Collider& c = *it.collider;
-        const btCollisionObject* owner =
-            c.bulletObject() ? c.bulletObject() : c.attachedBodyInWorld()->bulletBody();
-        if (sweep.Against(*owner, *it.shape, it.pose, best, h) && (h.distance < best || !bestCollider)) {
+        int found = ClosedFormSweep(span <= 1e-6f, span <= 1e-6f ? start.getOrigin() : p1, p2, radius, dir,
+                                    best, it, h);
+        if (found < 0) {
+            const Collider& c = *it.collider;
+            const btCollisionObject* owner =
+                c.bulletObject() ? c.bulletObject() : c.attachedBodyInWorld()->bulletBody();
+            found = sweep.Against(*owner, *it.shape, it.pose, best, h) ? 1 : 0;
+        }
+        if (found == 1 && (h.distance < best || !bestCollider)) {
             best = h.distance;
             bestCollider = it.collider;
             bestHit = h;
