@@ -11,6 +11,7 @@
 #include "content/level1/Level1Missions.h"
 #include "content/level1/Level1Streets.h"
 #include "content/level1/Level1Traffic.h"
+#include "content/level1/StreetFurniture.h"
 #include "hero/FallRescue.h"
 #include "hero/HeroCtrl.h"
 #include "missions/ProgressKeys.h"
@@ -94,6 +95,7 @@ void Level1Scene::Register() {
 
 void Level1Scene::Build(Scene&) {
     BuildDistrict();
+    StreetFurniture::Build(StreetFurniture::Layout(CityLayout::Get()));
     Level1Streets::BuildNavigation();
     BuildSun();
     BuildSounds();
