@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "platform/core/MessageText.h"
 
 namespace {
 template <class T> void AppendNumber(std::string& out, T value) {
@@ -44,7 +45,7 @@ void JsonWriter::EndObject() {
 void JsonWriter::Key(std::string_view key) {
     BeforeValue();
     out_ += '"';
-    AppendEscaped(out_, key);
+    MessageText::AppendEscaped(out_, key);
     out_ += "\": ";
     afterKey_ = true;
 }
@@ -52,7 +53,7 @@ void JsonWriter::Key(std::string_view key) {
 void JsonWriter::String(std::string_view value) {
     BeforeValue();
     out_ += '"';
-    AppendEscaped(out_, value);
+    MessageText::AppendEscaped(out_, value);
     out_ += '"';
 }
 
@@ -90,35 +91,4 @@ void JsonWriter::Vector(const Vector3& v) {
 void JsonWriter::Raw(std::string_view json) {
     BeforeValue();
     out_ += json;
-}
-
-void JsonWriter::AppendEscaped(std::string& out, std::string_view text) {
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (ch) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
-    }
 }

@@ -23,8 +23,6 @@ public:
     // Text already in JSON form, as one value.
     void Raw(std::string_view json);
 
-    static void AppendEscaped(std::string& out, std::string_view text);
-
 private:
     static constexpr int maxDepth = 32;
     void BeforeValue();

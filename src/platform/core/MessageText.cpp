@@ -3,7 +3,7 @@
 #include <cstdio>
 
 namespace {
-void AppendEscaped(std::string& out, std::string_view text, bool quotes) {
+void Append(std::string& out, std::string_view text, bool quotes) {
     for (char c : text) {
         if (quotes && (c == '"' || c == '\\')) {
             out += '\\';
@@ -21,7 +21,7 @@ void AppendEscaped(std::string& out, std::string_view text, bool quotes) {
             out += "\\t";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            if (static_cast<unsigned char>(c) < 0x20) {
                 char hex[8];
                 std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned char>(c));
                 out += hex;
@@ -36,15 +36,19 @@ void AppendEscaped(std::string& out, std::string_view text, bool quotes) {
 std::string MessageText::Escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    AppendEscaped(out, text, true);
+    Append(out, text, true);
     return out;
 }
 
 std::string MessageText::OneLine(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    AppendEscaped(out, text, false);
+    Append(out, text, false);
     return out;
+}
+
+void MessageText::AppendEscaped(std::string& out, std::string_view text) {
+    Append(out, text, true);
 }
 
 std::string MessageText::Quoted(std::string_view text) {

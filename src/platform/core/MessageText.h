@@ -12,4 +12,6 @@ public:
     static std::string Escaped(std::string_view text);
     // Only the control characters escaped: a message already built stays as it reads, on one line.
     static std::string OneLine(std::string_view text);
+    // Appends `text` escaped as a JSON string's content (what Escaped returns), without a copy.
+    static void AppendEscaped(std::string& out, std::string_view text);
 };
