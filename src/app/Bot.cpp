@@ -32,6 +32,8 @@ constexpr float enemyReach = 0.95f;
 // Creeping on the spot while turning to face an enemy at arm's length.
 constexpr float facingCreep = 0.15f;
 constexpr double punchInterval = 0.45;
+// Every third blow at a standing enemy is a kick.
+constexpr int blowsPerKick = 3;
 // A goal moving faster than this (m/s) is a runner: the hero runs after it, punching within reach.
 constexpr float runnerSpeed = 0.8f;
 constexpr float fleeingReach = 1.6f;
@@ -268,7 +270,7 @@ void Bot::ResetHeadway() {
 }
 
 // The hero turns only while he moves, so he creeps round until he faces the enemy, then stands and
-// punches; one that runs away he runs after, punching as he goes.
+// fights, two punches and a kick; one that runs away he runs after, punching as he goes.
 void Bot::FaceAndPunch(float bearing, bool fleeing) {
     if (Mathf::Abs(bearing) > BotSteering::facingDegrees) {
         Feed(fleeing ? 1.0f : facingCreep, BotSteering::Turn(bearing), 0);
@@ -276,7 +278,10 @@ void Bot::FaceAndPunch(float bearing, bool fleeing) {
     }
     Feed(fleeing ? 1.0f : 0.0f, fleeing ? BotSteering::Turn(bearing) : 0.0f, 0);
     if (Now() < nextPunch_) return;
-    Tap("mouse 0", punchHeld_);
+    if (!fleeing && ++blows_ % blowsPerKick == 0)
+        Tap("mouse 1", kickHeld_);
+    else
+        Tap("mouse 0", punchHeld_);
     nextPunch_ = Now() + punchInterval;
 }
 
@@ -345,7 +350,8 @@ void Bot::Tap(const char* control, bool& held) {
 void Bot::ReleaseTaps() {
     if (jumpHeld_) Input::Feed::ButtonSource(source, "Jump", false);
     if (punchHeld_) Input::Feed::ButtonSource(source, "mouse 0", false);
-    jumpHeld_ = punchHeld_ = false;
+    if (kickHeld_) Input::Feed::ButtonSource(source, "mouse 1", false);
+    jumpHeld_ = punchHeld_ = kickHeld_ = false;
 }
 
 void Bot::Feed(float forward, float turn, float strafe) {

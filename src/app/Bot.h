@@ -12,10 +12,9 @@ class GameObject;
 // the mission starts, then the nearest enemy of the mission's group (an object holding an active
 // "DestroyAble"), then what the mission has him reach (the girls, the bag, the van). It runs there
 // round what stands in the way, turning the hero with "Mouse X" and running with "Vertical"; it
-// jumps ("Jump") over low obstacles or when it makes no headway, punches (mouse 0) at an enemy it
-// faces, and after a moment of reading clicks away the dialogue box and the weapon-shop question.
-// It decides from the scene and the game's clock alone, so a headless run with the same seed is the
-// same run.
+// jumps ("Jump") over low obstacles or when it makes no headway, punches (mouse 0) and kicks (mouse 1) at an
+// enemy it faces, and after a moment of reading clicks away the dialogue box and the weapon-shop question. It
+// decides from the scene and the game's clock alone, so a headless run with the same seed is the same run.
 class Bot {
 public:
     enum class Aim { None, Marker, Enemy, Rescue };
@@ -88,6 +87,8 @@ private:
 
     bool jumpHeld_ = false;
     bool punchHeld_ = false;
+    bool kickHeld_ = false;
+    int blows_ = 0;
     double nextPunch_ = 0;
     Vector3 goalSeen_;
     double goalSeenAt_ = -1;
