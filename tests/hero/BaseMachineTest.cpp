@@ -163,3 +163,38 @@ TEST_F(BaseMachineTest, HoldingThePrimaryButtonSlashesTheWholeLeftChain) {
     RunSeconds(0.6);
     EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("MoveTree"));
 }
+
+// With a weapon drawn each gait has a tree of its own, tagged as the unarmed one, which the combat
+// mode's gait keys test; dropping the gait returns to the weapon's tree, holstering to the unarmed.
+TEST_F(BaseMachineTest, ArmedGaitsHaveTreesTaggedLikeTheUnarmedOnes) {
+    const struct {
+        const char* weapon;
+        const char* tree;
+    } weapons[] = {{"Sword", "MoveTreeSword"}, {"Pistol", "MoveTreePistol"}, {"Rifle", "MoveTreeRifle"}};
+    const struct {
+        const char* gait;
+        const char* tag;
+    } gaits[] = {{"Walking", "WalkTree"}, {"Sprinting", "SprintTree"}, {"Sneaking", "SneakTree"}};
+    hero->SetEnabled(false);
+    for (const auto& w : weapons) {
+        for (const auto& g : gaits) {
+            SCOPED_TRACE(std::string(w.weapon) + " " + g.gait);
+            anim->SetRuntimeAnimatorController(HeroRig::BaseController());
+            anim->SetBool(w.weapon, true);
+            RunSeconds(0.5);
+            ASSERT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName(w.tree));
+            anim->SetBool(g.gait, true);
+            RunSeconds(0.5);
+            EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsTag(g.tag));
+            anim->SetBool(g.gait, false);
+            RunSeconds(0.5);
+            EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName(w.tree));
+            anim->SetBool(g.gait, true);
+            RunSeconds(0.5);
+            anim->SetBool(w.weapon, false);
+            RunSeconds(0.6);
+            EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsTag("MoveTree"));
+            anim->SetBool(g.gait, false);
+        }
+    }
+}
