@@ -70,7 +70,11 @@ void Buy::ShowItem(int item) {
     SetActive(Amoutimage, !unlocked);
     SetActive(Playbtn, unlocked);
     SetActive(Buybtn1, !unlocked);
-    if (!unlocked && scoretext1) scoretext1->text = std::to_string(PriceOf(item));
+    // Written only when it changes: this runs every frame.
+    if (!unlocked && scoretext1 && shownPrice_ != PriceOf(item)) {
+        shownPrice_ = PriceOf(item);
+        scoretext1->text = std::to_string(shownPrice_);
+    }
     if (item == 2) Debug::Log("GunSelect");
 }
 

@@ -50,4 +50,5 @@ private:
     void ShowItem(int item);
 
     int score = 0;
+    int shownPrice_ = -1;
 };
