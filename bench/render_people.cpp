@@ -75,7 +75,7 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
             s.position = {static_cast<float>(i % 20) * 1.2f - 12, 0, 6 + static_cast<float>(i / 20) * 1.5f};
             s.yaw = static_cast<float>(i * 37 % 360);
             s.proportions = HumanoidRig::Scaled(0.9f + static_cast<float>(i % 3) * 0.08f);
-            s.material = Material(Color{0.2f + static_cast<float>(i % 7) * 0.1f, 0.3f, 0.5f, 1});
+            HumanoidRig::DressAsPasserBy(s, static_cast<uint32_t>(i));
             HumanoidRig::Build(s);
         }
         GameObject* cam = GameObject::Create("Camera");

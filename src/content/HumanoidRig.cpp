@@ -1,6 +1,7 @@
 #include "content/HumanoidRig.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
@@ -15,6 +16,28 @@ HumanoidProportions HumanoidRig::Scaled(float factor) {
                           &p.upperArm, &p.lowerArm, &p.hand, &p.upperLeg, &p.lowerLeg, &p.foot})
         *length *= factor;
     return p;
+}
+
+void HumanoidRig::DressAsPasserBy(HumanoidRigSettings& s, uint32_t seed) {
+    static const Color skins[] = {{0.96f, 0.80f, 0.69f, 1}, {0.88f, 0.68f, 0.54f, 1},
+                                  {0.76f, 0.57f, 0.42f, 1}, {0.60f, 0.42f, 0.30f, 1},
+                                  {0.45f, 0.31f, 0.22f, 1}, {0.33f, 0.22f, 0.16f, 1}};
+    static const Color shirts[] = {{0.85f, 0.85f, 0.82f, 1}, {0.20f, 0.35f, 0.65f, 1},
+                                   {0.70f, 0.20f, 0.22f, 1}, {0.25f, 0.55f, 0.35f, 1},
+                                   {0.90f, 0.70f, 0.20f, 1}, {0.45f, 0.30f, 0.55f, 1},
+                                   {0.15f, 0.15f, 0.17f, 1}, {0.95f, 0.55f, 0.60f, 1},
+                                   {0.40f, 0.60f, 0.75f, 1}, {0.60f, 0.45f, 0.30f, 1}};
+    static const Color trousers[] = {{0.18f, 0.22f, 0.35f, 1}, {0.12f, 0.12f, 0.13f, 1},
+                                     {0.45f, 0.40f, 0.32f, 1}, {0.30f, 0.32f, 0.35f, 1},
+                                     {0.55f, 0.50f, 0.42f, 1}, {0.25f, 0.18f, 0.14f, 1}};
+    // Three independent picks from one well-mixed seed.
+    uint32_t h = seed + 0x9e3779b9u;
+    h = (h ^ (h >> 16)) * 0x7feb352du;
+    h = (h ^ (h >> 15)) * 0x846ca68bu;
+    h ^= h >> 16;
+    s.look = BodyLook::Clothes(skins[(h & 0xff) % std::size(skins)]);
+    s.material.color = shirts[((h >> 8) & 0xff) % std::size(shirts)];
+    s.material.patternColor = trousers[((h >> 16) & 0xff) % std::size(trousers)];
 }
 
 float HumanoidRig::StandingHeight(const HumanoidProportions& p) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,9 @@ public:
     static HumanoidRigParts Build(const HumanoidRigSettings& settings);
     // The default build scaled by `factor` (1 = the hero's size).
     static HumanoidProportions Scaled(float factor);
+    // Everyday clothes for a passer-by: a skin tone, a shirt and trousers picked by `seed` (the same
+    // seed, the same person), on the skinned body's Clothes look.
+    static void DressAsPasserBy(HumanoidRigSettings& settings, uint32_t seed);
     // Height of a standing humanoid of these proportions, soles to the top of the head.
     static float StandingHeight(const HumanoidProportions& p);
 };

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "EngineFixture.h"
 #include "content/HumanoidRig.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/SkeletonRenderer.h"
 
 class HumanoidRigTest : public EngineFixture {};
 
@@ -53,4 +57,26 @@ TEST_F(HumanoidRigTest, RagdollBonesArePassiveOnTheRagdollLayer) {
     EXPECT_EQ(rig.hitTrigger->gameObject()->tag, "Human");
     EXPECT_EQ(rig.hitTrigger->gameObject()->layer, LayerMask::Pedestrians);
     EXPECT_EQ(rig.hitTrigger->attachedRigidbody(), rig.body);
+}
+
+// Every humanoid is drawn as a skinned body; passers-by differ in skin and clothes, and the same
+// seed dresses the same person.
+TEST_F(HumanoidRigTest, PeopleGetSkinnedBodiesInVariedClothes) {
+    HumanoidRigSettings s;
+    s.name = "Walker";
+    EXPECT_TRUE(HumanoidRig::Build(s).figure->skinned);
+
+    std::set<std::tuple<float, float, float>> shirts, skins;
+    for (uint32_t seed = 0; seed < 40; ++seed) {
+        HumanoidRigSettings person;
+        HumanoidRig::DressAsPasserBy(person, seed);
+        shirts.insert({person.material.color.r, person.material.color.g, person.material.color.b});
+        const Color skin = person.look[BodyLook::Region::Head].color;
+        skins.insert({skin.r, skin.g, skin.b});
+        HumanoidRigSettings again;
+        HumanoidRig::DressAsPasserBy(again, seed);
+        EXPECT_EQ(again.material.color, person.material.color);
+    }
+    EXPECT_GE(shirts.size(), 6u);
+    EXPECT_GE(skins.size(), 4u);
 }
