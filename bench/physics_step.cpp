@@ -80,6 +80,13 @@ struct BareWorld {
 };
 } // namespace
 
+// Both worlds at every size, the same steps.
+static void Sizes(benchmark::internal::Benchmark* b) {
+    for (const int bodies : {250, 1000, 4000, 10000})
+        b->Arg(bodies);
+    b->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+}
+
 static void BM_EngineWorldBoxes(benchmark::State& state) {
     BuildEngineScene(static_cast<int>(state.range(0)));
     PhysicsWorld& world = PhysicsWorld::Active();
@@ -89,23 +96,11 @@ static void BM_EngineWorldBoxes(benchmark::State& state) {
     }
     StaticState::ResetAll();
 }
-BENCHMARK(BM_EngineWorldBoxes)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Arg(10000)
-    ->Iterations(kSteps)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWorldBoxes)->Apply(Sizes);
 
 static void BM_BareBulletBoxes(benchmark::State& state) {
     BareWorld bare(static_cast<int>(state.range(0)));
     for (auto _ : state)
         bare.world.stepSimulation(kDt, 0, kDt);
 }
-BENCHMARK(BM_BareBulletBoxes)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Arg(10000)
-    ->Iterations(kSteps)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBulletBoxes)->Apply(Sizes);

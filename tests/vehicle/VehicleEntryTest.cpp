@@ -40,10 +40,10 @@ protected:
         door->followCamera = camera;
         RunFrames(5);
     }
-    void PressF() {
-        Input::Feed::KeyDown(KeyCode::F);
+    void PressC() {
+        Input::Feed::KeyDown(KeyCode::C);
         RunFrames(1);
-        Input::Feed::KeyUp(KeyCode::F);
+        Input::Feed::KeyUp(KeyCode::C);
         RunFrames(1);
     }
 
@@ -59,7 +59,7 @@ protected:
 TEST_F(VehicleEntryTest, GetInDriveAHundredMetresAndGetOut) {
     ASSERT_EQ(door->CarInReach(), car);
     ASSERT_TRUE(camera->orbiting());
-    PressF();
+    PressC();
     ASSERT_EQ(door->driven(), car);
     EXPECT_FALSE(walker->enabled());
     EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeAll);
@@ -81,7 +81,7 @@ TEST_F(VehicleEntryTest, GetInDriveAHundredMetresAndGetOut) {
     Input::Feed::ButtonSource("test", "Jump", false);
     ASSERT_LT(car->vehicleSpeed, 1);
 
-    PressF();
+    PressC();
     EXPECT_EQ(door->driven(), nullptr);
     EXPECT_TRUE(walker->enabled());
     EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeRotation);
@@ -98,7 +98,7 @@ TEST_F(VehicleEntryTest, OnlyACarInReachCanBeEntered) {
     man->transform()->SetPosition({-8, 0.05f, 0});
     RunFrames(2);
     EXPECT_EQ(door->CarInReach(), nullptr);
-    PressF();
+    PressC();
     EXPECT_EQ(door->driven(), nullptr);
     EXPECT_TRUE(walker->enabled());
     man->transform()->SetPosition({-2.5f, 0.05f, 0});

@@ -181,8 +181,8 @@ GameObject* BuildEnterButton(GameObject* hud) {
     auto* image = button->AddComponent<Image>();
     image->sprite = OnScreenControls::Disc();
     image->color = {1, 0.85f, 0.3f, 0.55f};
-    button->AddComponent<OnScreenButton>()->control = "f";
-    UiParts::Label("CarButtonLabel", button, "Car (F)", 20)->color = Color::black();
+    button->AddComponent<OnScreenButton>()->control = "c";
+    UiParts::Label("CarButtonLabel", button, "Car (C)", 20)->color = Color::black();
     button->SetActive(false);
     return button;
 }

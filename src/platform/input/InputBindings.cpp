@@ -181,7 +181,7 @@ InputBindings InputBindings::Defaults() {
     b.padKeys = {
         {"x", K::Mouse0},        {"y", K::Mouse1},       {"b", K::E},
         {"rightshoulder", K::Z}, {"leftshoulder", K::Q}, {"leftstick", K::LeftShift},
-        {"back", K::F},
+        {"back", K::C},
     };
     b.padAxes = {{"leftx", "Horizontal", 1},
                  {"lefty", "Vertical", -1},

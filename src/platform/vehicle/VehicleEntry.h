@@ -26,7 +26,7 @@ public:
     Ref<FollowCamera> followCamera;
     // Shown while a car is in reach or driven.
     Ref<GameObject> enterButton;
-    KeyCode enterKey = KeyCode::F;
+    KeyCode enterKey = KeyCode::C;
     // How near the car's middle the player must be.
     float reach = 4;
     // Where he gets out, in the car's axes.
