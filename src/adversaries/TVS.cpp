@@ -25,10 +25,15 @@ void TVS::Start() {
     player = GameObject::FindWithTag("Player");
     RegisterHandler("Shoot1", [this] { Shoot1(); });
     RegisterHandler("DisableRaggDoll", [this](int active) { DisableRaggDoll(active != 0); });
+    RegisterHandler("PunchColliderRight", [this] { PunchColliderRight(); });
+    RegisterHandler("PunchColliderRightoff", [this] { PunchColliderRightoff(); });
+    RegisterHandler("PunchColliderLeft", [this] { PunchColliderLeft(); });
+    RegisterHandler("PunchColliderLefttoff", [this] { PunchColliderLefttoff(); });
 }
 
 void TVS::Update() {
     if (dead_) return;
+    FistsOffOutsidePunch();
     if (Attack && CurrentHealth > HandOverHealth) {
         Fight();
         return;
@@ -78,6 +83,8 @@ void TVS::LostContact() {
 
 // The boss runs for the getaway van and someone else carries on.
 void TVS::HandOver() {
+    SwitchFist(0, false);
+    SwitchFist(1, false);
     if (otherenemy) otherenemy->SetActive(true);
     movetovehicel = false;
     gameObject()->SetActive(false);
@@ -132,6 +139,8 @@ void TVS::Health(int a) {
 
 void TVS::Die() {
     dead_ = true;
+    SwitchFist(0, false);
+    SwitchFist(1, false);
     if (UIManager::_instance) UIManager::_instance->win();
     EnemyKit::AddScore(KillPoints);
     destroyenemy = DestroyEnemy::Attack;
@@ -150,6 +159,30 @@ void TVS::Shoot1() {
 
 void TVS::DisableRaggDoll(bool active) {
     EnemyKit::SetRagdoll(playeroot.get(), active);
+}
+
+void TVS::PunchColliderRight() {
+    SwitchFist(0, true);
+}
+void TVS::PunchColliderRightoff() {
+    SwitchFist(0, false);
+}
+void TVS::PunchColliderLeft() {
+    SwitchFist(1, true);
+}
+void TVS::PunchColliderLefttoff() {
+    SwitchFist(1, false);
+}
+
+void TVS::SwitchFist(size_t index, bool on) {
+    if (index < fists.size() && fists[index]) fists[index]->SetEnabled(on);
+}
+
+// A swing cut short by a blow, a stun or a death never reaches its off event.
+void TVS::FistsOffOutsidePunch() {
+    if (anim && EnemyKit::InState(anim.get(), "Fire")) return;
+    SwitchFist(0, false);
+    SwitchFist(1, false);
 }
 
 void TVS::Inspect(Inspector& out) {

@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 
 class Animator;
+class Collider;
 class GameObject;
 class Image;
 class Transform;
@@ -61,6 +62,8 @@ public:
     // Scene tunables: how long a web ball stuns it, how long its body lies.
     float stunSeconds = 4;
     float corpseSeconds = 8;
+    // The fists ("TvsPunch" volumes, right then left), on only while a punch clip strikes.
+    std::vector<Ref<Collider>> fists;
 
     static constexpr int HandOverHealth = 50;
 
@@ -73,6 +76,10 @@ public:
     void Health(int a);
     void Shoot1();
     void DisableRaggDoll(bool active);
+    void PunchColliderRight();
+    void PunchColliderRightoff();
+    void PunchColliderLeft();
+    void PunchColliderLefttoff();
 
     bool attacking() const { return Attack; }
     bool handedOver() const { return !movetovehicel; }
@@ -86,6 +93,8 @@ private:
     void Escape();
     void Die();
     Coroutine Stunned();
+    void SwitchFist(size_t index, bool on);
+    void FistsOffOutsidePunch();
 
     bool dead_ = false;
     TouchSet touching_;

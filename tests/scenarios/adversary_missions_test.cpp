@@ -13,6 +13,7 @@
 #include "platform/core/RunOutcome.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -95,4 +96,49 @@ TEST_F(AdversaryMissionScenario, BossHandOverRunnerAndVanWinMissionThree) {
     ASSERT_GE(won, 0) << "van at " << van->transform()->position().x;
     EXPECT_TRUE(van->activeInHierarchy()) << "the van stays, so the win it started runs on";
     EXPECT_TRUE(director->Youwon->activeSelf());
+}
+
+// Mission 3 with the hero idle beside the woken boss: the boss's fists are on only while a punch
+// strikes, each swing costs the hero 10 once, and he is beaten to the lose panel.
+TEST_F(AdversaryMissionScenario, IdleHeroBesideTheBossIsPunchedOncePerSwing) {
+    Load(3);
+    director->LevelAssign();
+    RunFrames(2);
+    for (MissionGunman* g : group(3)->GetComponentsInChildren<MissionGunman>())
+        while (!g->dead())
+            g->Health(g->Damadge);
+    RunFrames(2);
+    TVS* boss = director->Tvs->GetComponent<TVS>();
+    ASSERT_TRUE(boss->enabled());
+    ASSERT_EQ(boss->fists.size(), 2u);
+    hero->transform()->SetPosition(boss->transform()->position() + boss->transform()->forward() * 1.1f);
+    RunFrames(1);
+
+    int swings = 0;
+    int strikesLanded = 0;
+    bool wasStriking = false;
+    int healthAtSwing = hero->CurrentHealth;
+    auto striking = [&] { return boss->fists[0]->enabled() || boss->fists[1]->enabled(); };
+    const double lost = RunUntil(90, [&] {
+        const bool now = striking();
+        if (now && !wasStriking) {
+            ++swings;
+            healthAtSwing = hero->CurrentHealth;
+        }
+        if (!now && wasStriking) {
+            const int cost = healthAtSwing - hero->CurrentHealth;
+            EXPECT_TRUE(cost == 0 || cost == 10) << "swing " << swings << " cost " << cost;
+            strikesLanded += cost == 10;
+            healthAtSwing = hero->CurrentHealth;
+        }
+        if (!now) {
+            EXPECT_EQ(hero->CurrentHealth, healthAtSwing) << "hurt between swings";
+        }
+        wasStriking = now;
+        return RunOutcome::Get() == "lost";
+    });
+    ASSERT_GE(lost, 0) << "health left: " << hero->CurrentHealth << " after " << swings << " swings";
+    EXPECT_LE(hero->CurrentHealth, 0);
+    EXPECT_GE(strikesLanded + 1, 10) << "ten blows of 10, the last one while the lose panel starts";
+    EXPECT_GT(lost, 10) << "a fight of some seconds, not a flurry";
 }

@@ -15,6 +15,7 @@
 
 namespace {
 constexpr float BulletRadius = 0.12f;
+constexpr float FistRadius = 0.15f;
 const Color BulletColor{1.0f, 0.85f, 0.3f, 1};
 const Color WebColor{0.95f, 0.95f, 0.97f, 1};
 } // namespace
@@ -22,6 +23,12 @@ const Color WebColor{0.95f, 0.95f, 0.97f, 1};
 std::shared_ptr<const AnimatorController> EnemyRig::Controller() {
     static const std::shared_ptr<const AnimatorController> controller =
         AnimatorController::Load(AssetPath::Resolve("anim/enemy/enemyC.json"));
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> EnemyRig::BossController() {
+    static const std::shared_ptr<const AnimatorController> controller =
+        AnimatorController::Load(AssetPath::Resolve("anim/enemy/bossC.json"));
     return controller;
 }
 
@@ -70,6 +77,24 @@ EnemyRig::Parts EnemyRig::Dress(const HumanoidRigParts& rig, float scale) {
     parts.web->AddComponent<MeshRenderer>(Mesh::Sphere(), Material(Color{0.95f, 0.95f, 0.97f, 0.55f}));
     parts.web->SetActive(false);
     return parts;
+}
+
+std::vector<Ref<Collider>> EnemyRig::AddFists(const Parts& parts, float scale) {
+    std::vector<Ref<Collider>> fists;
+    for (HumanBodyBones hand : {HumanBodyBones::RightHand, HumanBodyBones::LeftHand}) {
+        Transform* bone = parts.rig.skeleton->bone(hand);
+        if (!bone) continue;
+        GameObject* fist =
+            GameObject::Create(hand == HumanBodyBones::RightHand ? "FistR" : "FistL", bone->gameObject());
+        fist->tag = "TvsPunch";
+        fist->layer = LayerMask::IgnoreRaycast;
+        auto* sphere = fist->AddComponent<SphereCollider>();
+        sphere->SetRadius(FistRadius * scale);
+        sphere->SetIsTrigger(true);
+        sphere->SetEnabled(false);
+        fists.emplace_back(sphere);
+    }
+    return fists;
 }
 
 GameObject* EnemyRig::AddCountObject(GameObject* enemy) {

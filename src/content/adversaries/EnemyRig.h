@@ -1,12 +1,15 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/HumanoidRig.h"
 #include "platform/core/Color.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
 
 class AnimatorController;
+class Collider;
 class GameObject;
 class Image;
 class Transform;
@@ -29,6 +32,8 @@ public:
 
     // The enemies' state machine, loaded once per run; throws AnimAssetError naming the file.
     static std::shared_ptr<const AnimatorController> Controller();
+    // The boss's: his firing state is a punch whose events switch his fists.
+    static std::shared_ptr<const AnimatorController> BossController();
 
     // Builds `name` tagged `tag` at `position` facing `yaw`, under `parent` when given. Call inside
     // a construction scope.
@@ -38,6 +43,9 @@ public:
     // What every enemy body gets on top of a built rig: the kinematic body, the bones at rest, the
     // gun and muzzle, the web wrap.
     static Parts Dress(const HumanoidRigParts& rig, float scale);
+
+    // Fist volumes tagged "TvsPunch" on the right and left hands, off until a punch clip strikes.
+    static std::vector<Ref<Collider>> AddFists(const Parts& parts, float scale);
 
     // The object the mission director counts while the enemy lives.
     static GameObject* AddCountObject(GameObject* enemy);

@@ -53,6 +53,10 @@ const Color VanColor{0.85f, 0.85f, 0.82f, 1};
 const Color MarkerColor{1, 0.8f, 0.1f, 0.6f};
 const Color PropColor{0.9f, 0.5f, 0.8f, 1};
 
+// The boss swings every 1.2 s / BossPunchRate from within BossReach metres of the hero.
+constexpr float BossPunchRate = 0.6f;
+constexpr float BossReach = 1.2f;
+
 // Per level index: health, damage per blow, firing and chase ranges, rate of fire.
 const Tuning Tunings[10] = {
     {60, 20, 7, 16, 0.5f},  {60, 20, 7, 16, 0.45f}, {60, 20, 6, 14, 0.45f}, {60, 20, 7, 16, 0.4f},
@@ -234,11 +238,13 @@ GameObject* BuildBossMission(const Context& c, const PrefabRef& bullet) {
     AddRunner(runner, runRoute, 0, 0.08f, true)->vehcile = van;
 
     EnemyRig::Parts parts = EnemyRig::Build("Tvs", "Police", bossAt, 180, Boss, c.groups[3]);
-    parts.rig.animator->SetFloat("FireRate", Tunings[3].fireRate);
+    parts.rig.animator->SetRuntimeAnimatorController(EnemyRig::BossController());
+    parts.rig.animator->SetFloat("FireRate", BossPunchRate);
     auto* boss = parts.rig.root->AddComponent<TVS>();
     boss->CurrentHealth = 100;
     boss->Damadge = 20;
-    boss->mindistance = 5;
+    // He brawls: he closes to within a fist's reach before he swings.
+    boss->mindistance = BossReach;
     boss->maxDistance = 18;
     boss->otherenemy = runner;
     boss->vehcile = van;
@@ -247,6 +253,7 @@ GameObject* BuildBossMission(const Context& c, const PrefabRef& bullet) {
     boss->playeroot = parts.rig.skeleton->hips();
     boss->bullet = bullet;
     boss->bulletSpawnpoint = parts.muzzle;
+    boss->fists = EnemyRig::AddFists(parts, Boss.scale);
     boss->Healthbar = HealthBar(c.canvas, parts.rig.root, 2.1f * Boss.scale);
     boss->SetEnabled(false);
     auto* onMap = parts.rig.root->AddComponent<MiniMapMarker>();
