@@ -368,8 +368,10 @@ void AIVehicle::VehicleDestroy1(const RaycastHit& hit) {
 
 Coroutine AIVehicle::blackmaterila() {
     co_await WaitForSeconds(0.8f);
+    // The car burns black; its fire, riding on it, stays fire-coloured.
+    const Transform* flames = fire ? fire->transform() : nullptr;
     for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true))
-        r->material().color = Color::black();
+        if (!flames || !r->transform()->IsChildOf(flames)) r->material().color = Color::black();
 }
 
 void AIVehicle::AddScore(int points) const {

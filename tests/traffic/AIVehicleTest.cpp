@@ -27,7 +27,12 @@ Collider* HitVolume(const char* tag) {
 }
 
 PrefabRef FirePrefab() {
-    return std::make_shared<Prefab>("Fire", [] { return GameObject::Create("Fire"); });
+    return std::make_shared<Prefab>("Fire", [] {
+        GameObject* fire = GameObject::Create("Fire");
+        GameObject::Create("Flame", fire)
+            ->AddComponent<MeshRenderer>(Mesh::Sphere(), Material(Color::yellow()));
+        return fire;
+    });
 }
 
 struct SensorCase {
@@ -389,6 +394,8 @@ TEST_F(AIVehicleTest, AWreckBurnsBlackensAndGoes) {
         EXPECT_EQ(paint->material().color.r, 1);
         RunSeconds(0.2);
         EXPECT_EQ(paint->material().color.r, 0) << "black after 0.8 s";
+        EXPECT_EQ(fire->GetComponentInChildren<MeshRenderer>()->material().color.r, 1)
+            << "the flames stay flames";
         RunSeconds(2.5);
         EXPECT_TRUE(alive) << "still there at 3.4 s";
         RunSeconds(0.2);
