@@ -106,6 +106,7 @@ void Level1Scene::Build(Scene&) {
     Level1Missions::Build(hero);
     Level1Streets::BuildMiniMap(*hero, hero->UI.get());
     Level1Traffic::Build(*hero, hero->thirdpersonCamera->GetComponent<FollowCamera>(), hero->UI.get());
+    Level1Streets::PlacePedestrians(Level1Streets::kPedestrians, CityDistrict::HeroStart());
 }
 
 // The camera starts looking at the current mission's marker, so its beacon is in view from the

@@ -114,6 +114,7 @@ bool NavMesh::Load(const NavMeshTileSet& set, const NavMeshBuildSettings& settin
     query_.reset();
     mesh_.reset();
     triangulation_ = {};
+    cumulativeArea_.clear();
     if (set.tiles.empty()) return true;
 
     std::unique_ptr<dtNavMesh, DetourDeleter> mesh(dtAllocNavMesh());
@@ -171,6 +172,15 @@ void NavMesh::Triangulate() {
                 triangulation_.areas.push_back(poly.getArea());
             }
         }
+    }
+    float total = 0;
+    const auto& v = triangulation_.vertices;
+    const auto& idx = triangulation_.indices;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const Vector3& a = v[static_cast<size_t>(idx[t])];
+        total += 0.5f * Vector3::Cross(v[static_cast<size_t>(idx[t + 1])] - a, v[static_cast<size_t>(idx[t + 2])] - a)
+                            .magnitude();
+        cumulativeArea_.push_back(total);
     }
 }
 
@@ -244,14 +254,34 @@ bool NavMesh::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDis
 
 bool NavMesh::RandomPoint(Vector3& point, int areaMask) {
     NavMesh* mesh = Active();
-    if (!mesh || !mesh->query_) return false;
-    dtQueryFilter filter = *mesh->filter_;
-    filter.setIncludeFlags(static_cast<unsigned short>(areaMask & NavMeshArea::AllAreas));
-    dtPolyRef ref = 0;
-    float p[3];
-    if (dtStatusFailed(mesh->query_->findRandomPoint(&filter, RandomValue, &ref, p)) || !ref) return false;
-    point = Vector3(p[0], p[1], p[2]);
-    return true;
+    return mesh && mesh->Random(areaMask, point);
+}
+
+// A triangle drawn by its share of the area, then a point evenly inside it; triangles of areas
+// outside the mask are drawn again (a mask that rules out almost everything gives up after a while).
+bool NavMesh::Random(int areaMask, Vector3& point) const {
+    if (cumulativeArea_.empty() || cumulativeArea_.back() <= 0) return false;
+    constexpr int kAttempts = 64;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const float pick = RandomValue() * cumulativeArea_.back();
+        const size_t t = static_cast<size_t>(
+            std::upper_bound(cumulativeArea_.begin(), cumulativeArea_.end(), pick) - cumulativeArea_.begin());
+        if (t >= triangulation_.areas.size() || !((areaMask >> triangulation_.areas[t]) & 1)) continue;
+        const Vector3& a = triangulation_.vertices[static_cast<size_t>(triangulation_.indices[t * 3])];
+        const Vector3& b = triangulation_.vertices[static_cast<size_t>(triangulation_.indices[t * 3 + 1])];
+        const Vector3& c = triangulation_.vertices[static_cast<size_t>(triangulation_.indices[t * 3 + 2])];
+        float u = RandomValue(), v = RandomValue();
+        if (u + v > 1) {
+            u = 1 - u;
+            v = 1 - v;
+        }
+        const Vector3 onPoly = a + (b - a) * u + (c - a) * v;
+        // The polygon's plane is coarse; the detail mesh has the true height.
+        NavMeshHit hit;
+        point = Sample(onPoly, 1.0f, areaMask, hit) ? hit.position : onPoly;
+        return true;
+    }
+    return false;
 }
 
 const NavMeshTriangulation& NavMesh::CalculateTriangulation() {

@@ -68,6 +68,7 @@ public:
     void Update(float dt);
 
     bool Sample(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const;
+    bool Random(int areaMask, Vector3& point) const;
     const NavMeshTriangulation& triangulation() const { return triangulation_; }
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
     int polygonCount() const;
@@ -92,5 +93,7 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     std::vector<int> filterMasks_;
     NavMeshTriangulation triangulation_;
+    // Running total of the triangles' areas, for even random points.
+    std::vector<float> cumulativeArea_;
     std::vector<NavMeshAgent*> agents_;
 };

@@ -24,6 +24,8 @@ struct NavMeshBuildSettings {
     // Layers whose static colliders feed the build.
     int layerMask = ~LayerMask::Of({LayerMask::IgnoreRaycast, LayerMask::Ragdoll, LayerMask::Water,
                                     LayerMask::Cars, LayerMask::Pedestrians});
+    // Trigger volumes on these layers carve their inside out of the mesh (nobody walks under water).
+    int carveLayerMask = LayerMask::Bit(LayerMask::Water);
     // Path cost factor per area; roads cost more so walkers keep to the sidewalks.
     std::array<float, NavMeshArea::kCount> areaCosts = [] {
         std::array<float, NavMeshArea::kCount> costs{};

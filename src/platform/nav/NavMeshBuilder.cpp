@@ -66,6 +66,22 @@ struct PreparedInput {
             areas[static_cast<size_t>(i)] = ToRecastArea(geometry.areas()[static_cast<size_t>(i)]);
         rcClearUnwalkableTriangles(&ctx, s.agentMaxSlope, geometry.vertices().data(), vertexCount(),
                                    geometry.triangles().data(), count, areas.data());
+        // A box's top is walkable when its most upright face is within the slope limit.
+        const float upright = std::cos(s.agentMaxSlope * 3.14159265f / 180.0f);
+        for (const NavMeshGeometry::Box& b : geometry.boxes()) {
+            float up = 0;
+            Footprint f{b.center.x, b.center.z, b.center.x, b.center.z};
+            for (int i = 0; i < 3; ++i) {
+                up = std::max(up, std::abs(b.axis[i].y));
+                const float dx = std::abs(b.axis[i].x) * b.half[i], dz = std::abs(b.axis[i].z) * b.half[i];
+                f.minX -= dx;
+                f.maxX += dx;
+                f.minZ -= dz;
+                f.maxZ += dz;
+            }
+            boxAreas.push_back(up >= upright ? ToRecastArea(b.area) : RC_NULL_AREA);
+            boxFootprints.push_back(f);
+        }
         footprints.resize(static_cast<size_t>(count));
         const float* v = geometry.vertices().data();
         for (int i = 0; i < count; ++i) {
@@ -85,6 +101,8 @@ struct PreparedInput {
     const NavMeshGeometry& geometry;
     std::vector<unsigned char> areas;
     std::vector<Footprint> footprints;
+    std::vector<unsigned char> boxAreas;
+    std::vector<Footprint> boxFootprints;
 };
 
 // One worker's Recast state; tiles are independent, so workers build them side by side.
@@ -153,24 +171,73 @@ public:
     }
 
 private:
+    static bool Outside(const PreparedInput::Footprint& f, const rcConfig& cfg) {
+        return f.maxX < cfg.bmin[0] || f.minX > cfg.bmax[0] || f.maxZ < cfg.bmin[2] || f.minZ > cfg.bmax[2];
+    }
+
+    // Boxes go in as solid columns, cell by cell, so their insides are never open floor.
+    bool RasterizeBoxes(rcHeightfield& solid) {
+        const auto& boxes = input_.geometry.boxes();
+        bool any = false;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const PreparedInput::Footprint& f = input_.boxFootprints[i];
+            if (Outside(f, cfg_)) continue;
+            const int x0 = std::max(0, static_cast<int>(std::floor((f.minX - cfg_.bmin[0]) / cfg_.cs)));
+            const int x1 = std::min(cfg_.width - 1, static_cast<int>(std::floor((f.maxX - cfg_.bmin[0]) / cfg_.cs)));
+            const int z0 = std::max(0, static_cast<int>(std::floor((f.minZ - cfg_.bmin[2]) / cfg_.cs)));
+            const int z1 = std::min(cfg_.height - 1, static_cast<int>(std::floor((f.maxZ - cfg_.bmin[2]) / cfg_.cs)));
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    float lo = 0, hi = 0;
+                    const float cx = cfg_.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg_.cs;
+                    const float cz = cfg_.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg_.cs;
+                    if (!ColumnThrough(boxes[i], cx, cz, lo, hi)) continue;
+                    const float top = static_cast<float>(RC_SPAN_MAX_HEIGHT);
+                    const float smin = std::clamp(std::floor((lo - cfg_.bmin[1]) / cfg_.ch), 0.0f, top - 1);
+                    const float smax = std::clamp(std::ceil((hi - cfg_.bmin[1]) / cfg_.ch), smin + 1, top);
+                    any |= rcAddSpan(&ctx_, solid, x, z, static_cast<unsigned short>(smin),
+                                     static_cast<unsigned short>(smax), input_.boxAreas[i], cfg_.walkableClimb);
+                }
+        }
+        return any;
+    }
+
+    // Where the vertical line through (x, z) runs inside the box.
+    static bool ColumnThrough(const NavMeshGeometry::Box& b, float x, float z, float& lo, float& hi) {
+        lo = -INFINITY;
+        hi = INFINITY;
+        for (int i = 0; i < 3; ++i) {
+            const Vector3& a = b.axis[i];
+            const float offset = a.x * (x - b.center.x) + a.z * (z - b.center.z) - a.y * b.center.y;
+            if (std::abs(a.y) < 1e-6f) {
+                if (std::abs(offset) > b.half[i]) return false;
+                continue;
+            }
+            float t0 = (-b.half[i] - offset) / a.y, t1 = (b.half[i] - offset) / a.y;
+            if (t0 > t1) std::swap(t0, t1);
+            lo = std::max(lo, t0);
+            hi = std::min(hi, t1);
+        }
+        return lo <= hi;
+    }
+
     bool RasterizeTileTriangles(rcHeightfield& solid) {
+        const bool boxes = RasterizeBoxes(solid);
         tileTriangles_.clear();
         tileAreas_.clear();
         const NavMeshGeometry& geometry = input_.geometry;
         const int count = geometry.triangleCount();
         for (int i = 0; i < count; ++i) {
-            const PreparedInput::Footprint& f = input_.footprints[static_cast<size_t>(i)];
-            if (f.maxX < cfg_.bmin[0] || f.minX > cfg_.bmax[0] || f.maxZ < cfg_.bmin[2] ||
-                f.minZ > cfg_.bmax[2])
-                continue;
+            if (Outside(input_.footprints[static_cast<size_t>(i)], cfg_)) continue;
             for (int k = 0; k < 3; ++k)
                 tileTriangles_.push_back(geometry.triangles()[static_cast<size_t>(i * 3 + k)]);
             tileAreas_.push_back(input_.areas[static_cast<size_t>(i)]);
         }
-        if (tileAreas_.empty()) return false;
-        return rcRasterizeTriangles(&ctx_, geometry.vertices().data(), input_.vertexCount(),
-                                    tileTriangles_.data(), tileAreas_.data(),
-                                    static_cast<int>(tileAreas_.size()), solid, cfg_.walkableClimb);
+        if (tileAreas_.empty()) return boxes;
+        return rcRasterizeTriangles(&ctx_, geometry.vertices().data(), input_.vertexCount(), tileTriangles_.data(),
+                                    tileAreas_.data(), static_cast<int>(tileAreas_.size()), solid,
+                                    cfg_.walkableClimb) ||
+               boxes;
     }
 
     std::vector<unsigned char> ToDetour(rcPolyMesh& mesh, rcPolyMeshDetail& detail, int tx, int ty) {

@@ -19,10 +19,6 @@ Vector3 Cross(const Vector3& a, const Vector3& b) {
     return Vector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-float Dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 class Fnv1a {
 public:
     void Bytes(const void* data, size_t n) {
@@ -42,6 +38,11 @@ bool Feeds(const Collider& c, const NavMeshBuildSettings& settings) {
            LayerMask::Contains(settings.layerMask, c.gameObject()->layer);
 }
 
+bool Carves(const Collider& c, const NavMeshBuildSettings& settings) {
+    return c.enabled() && c.isTrigger() && !c.attachedRigidbody() &&
+           LayerMask::Contains(settings.carveLayerMask, c.gameObject()->layer);
+}
+
 int AreaOf(const GameObject& object) {
     const NavMeshArea* marked = object.GetComponentInParent<NavMeshArea>();
     return marked ? marked->area : NavMeshArea::Walkable;
@@ -54,7 +55,13 @@ NavMeshGeometry NavMeshGeometry::FromScene(const Scene& scene, const NavMeshBuil
         if (!object->activeInHierarchy()) continue;
         for (const auto& component : object->components()) {
             const auto* collider = dynamic_cast<const Collider*>(component.get());
-            if (!collider || !Feeds(*collider, settings)) continue;
+            if (!collider) continue;
+            if (Carves(*collider, settings)) {
+                if (const auto* volume = dynamic_cast<const BoxCollider*>(collider))
+                    geometry.AddBox(*object->transform(), volume->center(), volume->size(), NavMeshArea::NotWalkable);
+                continue;
+            }
+            if (!Feeds(*collider, settings)) continue;
             const int area = AreaOf(*object);
             if (const auto* box = dynamic_cast<const BoxCollider*>(collider))
                 geometry.AddBox(*object->transform(), box->center(), box->size(), area);
@@ -65,43 +72,38 @@ NavMeshGeometry NavMeshGeometry::FromScene(const Scene& scene, const NavMeshBuil
     return geometry;
 }
 
-int NavMeshGeometry::AddVertex(const Vector3& v) {
-    if (vertices_.empty()) {
+void NavMeshGeometry::Encapsulate(const Vector3& v) {
+    if (!hasBounds_) {
         min_ = max_ = v;
-    } else {
-        min_ = Vector3(std::min(min_.x, v.x), std::min(min_.y, v.y), std::min(min_.z, v.z));
-        max_ = Vector3(std::max(max_.x, v.x), std::max(max_.y, v.y), std::max(max_.z, v.z));
+        hasBounds_ = true;
+        return;
     }
+    min_ = Vector3(std::min(min_.x, v.x), std::min(min_.y, v.y), std::min(min_.z, v.z));
+    max_ = Vector3(std::max(max_.x, v.x), std::max(max_.y, v.y), std::max(max_.z, v.z));
+}
+
+int NavMeshGeometry::AddVertex(const Vector3& v) {
+    Encapsulate(v);
     vertices_.insert(vertices_.end(), {v.x, v.y, v.z});
     return static_cast<int>(vertices_.size() / 3) - 1;
 }
 
-// Twelve triangles wound so their normals point out of the box, whatever the transform's
-// rotation or mirroring: the build only walks on faces whose normal points up.
 void NavMeshGeometry::AddBox(const Transform& t, const Vector3& center, const Vector3& size, int area) {
-    int corner[8];
-    Vector3 world[8];
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 local(center.x + size.x * ((i & 1) ? 0.5f : -0.5f),
-                            center.y + size.y * ((i & 2) ? 0.5f : -0.5f),
-                            center.z + size.z * ((i & 4) ? 0.5f : -0.5f));
-        world[i] = t.TransformPoint(local);
-        corner[i] = AddVertex(world[i]);
+    Box box;
+    box.center = t.TransformPoint(center);
+    box.area = area;
+    const Vector3 local[3] = {Vector3(size.x * 0.5f, 0, 0), Vector3(0, size.y * 0.5f, 0), Vector3(0, 0, size.z * 0.5f)};
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 edge = t.TransformPoint(center + local[i]) - box.center;
+        box.half[i] = edge.magnitude();
+        box.axis[i] = box.half[i] > 0 ? edge * (1 / box.half[i]) : Vector3::zero();
     }
-    const Vector3 middle = t.TransformPoint(center);
-    // Each face as four corners around it.
-    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-    for (const auto& f : kFaces) {
-        for (const auto& tri : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
-            const Vector3 normal = Cross(world[tri[1]] - world[tri[0]], world[tri[2]] - world[tri[0]]);
-            const Vector3 outward = (world[tri[0]] + world[tri[1]] + world[tri[2]]) * (1.0f / 3) - middle;
-            const bool flip = Dot(normal, outward) < 0;
-            triangles_.insert(triangles_.end(), {corner[tri[0]], corner[flip ? tri[2] : tri[1]],
-                                                 corner[flip ? tri[1] : tri[2]]});
-            areas_.push_back(area);
-        }
-    }
+    if (box.half[0] <= 0 || box.half[1] <= 0 || box.half[2] <= 0) return;
+    for (int i = 0; i < 8; ++i)
+        Encapsulate(box.center + box.axis[0] * (box.half[0] * ((i & 1) ? 1.0f : -1.0f)) +
+                    box.axis[1] * (box.half[1] * ((i & 2) ? 1.0f : -1.0f)) +
+                    box.axis[2] * (box.half[2] * ((i & 4) ? 1.0f : -1.0f)));
+    boxes_.push_back(box);
 }
 
 // Mesh triangles are taken as facing up where they can be walked on: a downward normal is flipped.
@@ -126,6 +128,14 @@ void NavMeshGeometry::AddMesh(const Transform& t, const std::vector<Vector3>& ve
 
 uint64_t NavMeshGeometry::Hash(const NavMeshBuildSettings& s) const {
     Fnv1a h;
+    for (const Box& b : boxes_) {
+        h.Value(b.center);
+        for (int i = 0; i < 3; ++i) {
+            h.Value(b.axis[i]);
+            h.Value(b.half[i]);
+        }
+        h.Value(b.area);
+    }
     h.Bytes(vertices_.data(), vertices_.size() * sizeof(float));
     h.Bytes(triangles_.data(), triangles_.size() * sizeof(int));
     h.Bytes(areas_.data(), areas_.size() * sizeof(int));
@@ -135,5 +145,6 @@ uint64_t NavMeshGeometry::Hash(const NavMeshBuildSettings& s) const {
         h.Value(f);
     h.Value(s.tileSize);
     h.Value(s.layerMask);
+    h.Value(s.carveLayerMask);
     return h.hash();
 }
