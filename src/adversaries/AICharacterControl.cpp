@@ -1,5 +1,6 @@
 #include "adversaries/AICharacterControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -135,8 +136,12 @@ void AICharacterControl::KillSteps(GameObject* projectile) {
 void AICharacterControl::OnCollisionEnter(const Collision& collision) {
     if (dead_ || !collision.collider) return;
     const bool car = collision.collider->CompareTag("Vehicle") || collision.collider->CompareTag("PoliceCar");
-    if (car && collision.rigidbody && collision.rigidbody->velocity().magnitude() > kRunOverSpeed)
-        DestroyGmaeobject();
+    if (!car || !collision.rigidbody) return;
+    // The pedestrian's body is kinematic, so the contact has already braked the car within the
+    // step; its speed as it struck is the contact's relative speed.
+    const float speed =
+        std::max(collision.rigidbody->velocity().magnitude(), collision.relativeVelocity.magnitude());
+    if (speed > kRunOverSpeed) DestroyGmaeobject();
 }
 
 void AICharacterControl::DestroyGmaeobject() {
@@ -163,7 +168,8 @@ void AICharacterControl::GoLimp() {
 void AICharacterControl::PlayDeathCry() {
     auto* source = GetComponent<AudioSource>();
     if (!source || deathSoundClips.empty()) return;
-    source->clip = deathSoundClips[static_cast<size_t>(Random::Range(0, static_cast<int>(deathSoundClips.size())))];
+    source->clip =
+        deathSoundClips[static_cast<size_t>(Random::Range(0, static_cast<int>(deathSoundClips.size())))];
     source->Play();
 }
 

@@ -1,3 +1,4 @@
+#include "adversaries/AICharacterControl.h"
 #include "adversaries/EnemyScript.h"
 #include "adversaries/EnemyScript1.h"
 #include "adversaries/EnemyScript2.h"
@@ -19,6 +20,11 @@ namespace {
 constexpr float kShotRange = 2000;
 constexpr float kTracerSec = 0.06f;
 constexpr float kImpactSec = 0.25f;
+
+// A pedestrian dies to one shot.
+void KillPedestrian(GameObject& hit, const RaycastHit&) {
+    if (auto* person = hit.GetComponentInParent<AICharacterControl>()) person->Death();
+}
 
 // What a shot does to the object it hits first, by that object's tag; every matching row runs. The
 // rows of people play the hit sound before their call, the vehicle rows none.
@@ -60,8 +66,8 @@ void ShootCar(GameObject& hit, const RaycastHit& record) {
 }
 
 constexpr ShotRow kShotRows[] = {
-    {"Human", true, nullptr},      {"Police", true, ShootPolice},        {"Police1", true, ShootPolice1},
-    {"Lizard", true, ShootLizard}, {"PoliceCar", false, ShootPoliceCar}, {"Vehicle", false, ShootCar},
+    {"Human", true, KillPedestrian}, {"Police", true, ShootPolice},        {"Police1", true, ShootPolice1},
+    {"Lizard", true, ShootLizard},   {"PoliceCar", false, ShootPoliceCar}, {"Vehicle", false, ShootCar},
 };
 
 void Play(Ref<AudioSource>& cached, const char* objectName) {

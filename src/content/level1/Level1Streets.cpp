@@ -63,12 +63,21 @@ void Level1Streets::BuildMiniMap(HeroCtrl& hero, GameObject* hud) {
 
 namespace {
 // Shirts and trousers; the figure wears them as broad stripes.
-constexpr std::array<Color, 10> kShirts = {{{0.85f, 0.85f, 0.82f, 1}, {0.20f, 0.35f, 0.60f, 1}, {0.70f, 0.20f, 0.20f, 1},
-                                          {0.25f, 0.55f, 0.30f, 1}, {0.90f, 0.70f, 0.20f, 1}, {0.45f, 0.30f, 0.55f, 1},
-                                          {0.15f, 0.15f, 0.18f, 1}, {0.95f, 0.50f, 0.55f, 1}, {0.40f, 0.65f, 0.75f, 1},
-                                          {0.60f, 0.45f, 0.30f, 1}}};
-constexpr std::array<Color, 5> kTrousers = {{{0.12f, 0.14f, 0.22f, 1}, {0.30f, 0.30f, 0.32f, 1}, {0.45f, 0.35f, 0.25f, 1},
-                                           {0.08f, 0.08f, 0.08f, 1}, {0.55f, 0.55f, 0.50f, 1}}};
+constexpr std::array<Color, 10> kShirts = {{{0.85f, 0.85f, 0.82f, 1},
+                                            {0.20f, 0.35f, 0.60f, 1},
+                                            {0.70f, 0.20f, 0.20f, 1},
+                                            {0.25f, 0.55f, 0.30f, 1},
+                                            {0.90f, 0.70f, 0.20f, 1},
+                                            {0.45f, 0.30f, 0.55f, 1},
+                                            {0.15f, 0.15f, 0.18f, 1},
+                                            {0.95f, 0.50f, 0.55f, 1},
+                                            {0.40f, 0.65f, 0.75f, 1},
+                                            {0.60f, 0.45f, 0.30f, 1}}};
+constexpr std::array<Color, 5> kTrousers = {{{0.12f, 0.14f, 0.22f, 1},
+                                             {0.30f, 0.30f, 0.32f, 1},
+                                             {0.45f, 0.35f, 0.25f, 1},
+                                             {0.08f, 0.08f, 0.08f, 1},
+                                             {0.55f, 0.55f, 0.50f, 1}}};
 constexpr int kWalkable = 1 << NavMeshArea::Walkable;
 } // namespace
 

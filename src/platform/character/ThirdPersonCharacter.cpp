@@ -110,7 +110,8 @@ void ThirdPersonCharacter::ScaleCapsuleForCrouching(bool crouch) {
     if (!crouch) {
         // Stay down under a low ceiling.
         const Vector3 head = transform()->position() + Vector3::up() * (capsuleHeight_ * 0.5f);
-        if (Physics::Raycast(head, Vector3::up(), capsuleHeight_ * 0.5f, groundLayers, QueryTriggerInteraction::Ignore))
+        if (Physics::Raycast(head, Vector3::up(), capsuleHeight_ * 0.5f, groundLayers,
+                             QueryTriggerInteraction::Ignore))
             return;
     }
     crouching_ = crouch;
@@ -126,7 +127,8 @@ void ThirdPersonCharacter::UpdateAnimator(float dt) {
     animator_->SetBool("OnGround", grounded_);
     if (!grounded_ && body_) animator_->SetFloat("Jump", body_->velocity().y);
     // The leg ahead in the run cycle is the one a jump lands on.
-    const float cycle = Mathf::Repeat(animator_->GetCurrentAnimatorStateInfo(0).normalizedTime + runCycleLegOffset, 1);
+    const float cycle =
+        Mathf::Repeat(animator_->GetCurrentAnimatorStateInfo(0).normalizedTime + runCycleLegOffset, 1);
     const float jumpLeg = (cycle < 0.5f ? 1.0f : -1.0f) * forward_;
     if (grounded_) animator_->SetFloat("JumpLeg", jumpLeg);
     animator_->SetSpeed(grounded_ && forward_ > 0 ? animSpeedMultiplier : 1);

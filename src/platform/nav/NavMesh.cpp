@@ -178,7 +178,8 @@ void NavMesh::Triangulate() {
     const auto& idx = triangulation_.indices;
     for (size_t t = 0; t + 2 < idx.size(); t += 3) {
         const Vector3& a = v[static_cast<size_t>(idx[t])];
-        total += 0.5f * Vector3::Cross(v[static_cast<size_t>(idx[t + 1])] - a, v[static_cast<size_t>(idx[t + 2])] - a)
+        total += 0.5f * Vector3::Cross(v[static_cast<size_t>(idx[t + 1])] - a,
+                                       v[static_cast<size_t>(idx[t + 2])] - a)
                             .magnitude();
         cumulativeArea_.push_back(total);
     }

@@ -21,6 +21,8 @@ constexpr float kDestinationReach[3] = {2, 4, 2};
 // A code move shorter than this slides the agent along the mesh; a longer one places it anew.
 constexpr float kSlideLimit = 1.0f;
 constexpr float kArrived = 0.05f;
+constexpr float kHeadway = 0.1f;
+constexpr float kStuckSeconds = 1.0f;
 
 Vector3 V(const float* p) {
     return Vector3(p[0], p[1], p[2]);
@@ -142,6 +144,35 @@ void NavMeshAgent::AfterCrowdUpdate(NavMesh& mesh, float dt) {
     }
     if (updateRotation) Face(dt);
     CheckArrival();
+    if (index_ >= 0) CheckProgress(mesh, dt);
+}
+
+// An agent that wants to move but has stood still for a while has a corridor that leads nowhere
+// (pressed into a corner where two areas meet, say): it is placed afresh where it stands and plans
+// its destination again, and gives the path up if that does not help either.
+void NavMeshAgent::CheckProgress(NavMesh& mesh, float dt) {
+    const Vector3 at = V(mesh.crowd()->getAgent(index_)->npos);
+    const bool wantsToMove =
+        hasPath_ && !arrived_ && !requested_ && !isStopped && desiredVelocity().magnitude() > 0.2f;
+    if (!wantsToMove || (at - progressAt_).magnitude() > kHeadway) {
+        if (wantsToMove) replanned_ = false;
+        progressAt_ = at;
+        sinceProgress_ = 0;
+        return;
+    }
+    sinceProgress_ += dt;
+    if (sinceProgress_ < kStuckSeconds) return;
+    sinceProgress_ = 0;
+    // Once planning afresh from where it stands has not helped, the path is given up, so its owner
+    // sends it elsewhere.
+    if (replanned_) {
+        replanned_ = false;
+        ResetPath();
+        return;
+    }
+    replanned_ = true;
+    LeaveCrowd();
+    if (Join(mesh, at)) RequestTarget(destination_);
 }
 
 void NavMeshAgent::Face(float dt) {
@@ -180,16 +211,51 @@ void NavMeshAgent::CheckArrival() {
 bool NavMeshAgent::RequestTarget(const Vector3& target) {
     dtCrowd* crowd = mesh_->crowd();
     const dtCrowdAgent* ag = crowd->getAgent(index_);
+    const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
     const float center[3] = {target.x, target.y, target.z};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(mesh_->query()->findNearestPoly(
-            center, kDestinationReach, crowd->getFilter(ag->params.queryFilterType), &ref, nearest)) ||
-        !ref || !crowd->requestMoveTarget(index_, ref, nearest))
+    if (dtStatusFailed(mesh_->query()->findNearestPoly(center, kDestinationReach, filter, &ref, nearest)) ||
+        !ref)
         return false;
+    if (!PlanWholePath(ref, nearest) && !crowd->requestMoveTarget(index_, ref, nearest)) return false;
     destination_ = V(nearest);
     hasPath_ = requested_ = true;
     arrived_ = false;
+    return true;
+}
+
+// The crowd plans only a few steps at once and queues the rest, a handful of searches a frame, so
+// with a street full of people a long walk could wait half a minute for its path. The whole path is
+// planned here instead and handed to the crowd as its corridor.
+bool NavMeshAgent::PlanWholePath(dtPolyRef ref, const float* target) {
+    dtCrowd* crowd = mesh_->crowd();
+    dtCrowdAgent* ag = crowd->getEditableAgent(index_);
+    const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
+    const dtPolyRef start = ag->corridor.getFirstPoly();
+    if (!start) return false;
+    constexpr int kMaxPath = 256;
+    dtPolyRef path[kMaxPath];
+    int count = 0;
+    if (dtStatusFailed(
+            mesh_->query()->findPath(start, ref, ag->npos, target, filter, path, &count, kMaxPath)) ||
+        count == 0 || path[0] != start)
+        return false;
+    float end[3];
+    dtVcopy(end, target);
+    // A partial path ends at the point of its last polygon nearest the target.
+    if (path[count - 1] != ref &&
+        dtStatusFailed(mesh_->query()->closestPointOnPoly(path[count - 1], target, end, nullptr)))
+        return false;
+    ag->corridor.setCorridor(end, path, count);
+    ag->boundary.reset();
+    ag->partial = path[count - 1] != ref;
+    ag->targetRef = path[count - 1];
+    dtVcopy(ag->targetPos, end);
+    ag->targetPathqRef = DT_PATHQ_INVALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0;
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
     return true;
 }
 

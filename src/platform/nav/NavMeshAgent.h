@@ -61,7 +61,10 @@ private:
     void FollowObject(NavMesh& mesh, const Vector3& at);
     void PushParameters(NavMesh& mesh);
     bool RequestTarget(const Vector3& target);
+    // The crowd's corridor to `ref` (a Detour polygon reference), planned whole at once.
+    bool PlanWholePath(unsigned int ref, const float* target);
     void CheckArrival();
+    void CheckProgress(NavMesh& mesh, float dt);
     void Face(float dt);
 
     NavMesh* mesh_ = nullptr;
@@ -72,6 +75,10 @@ private:
     bool hasPath_ = false;
     bool requested_ = false;
     bool arrived_ = false;
+    // Where the agent last made headway and for how long it has wanted to move since.
+    Vector3 progressAt_;
+    float sinceProgress_ = 0;
+    bool replanned_ = false;
     // What the crowd was last told, to notice changed fields.
     float pushed_[6] = {-1, -1, -1, -1, -1, -1};
     int pushedMask_ = -1;

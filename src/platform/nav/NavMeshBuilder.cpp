@@ -183,9 +183,11 @@ private:
             const PreparedInput::Footprint& f = input_.boxFootprints[i];
             if (Outside(f, cfg_)) continue;
             const int x0 = std::max(0, static_cast<int>(std::floor((f.minX - cfg_.bmin[0]) / cfg_.cs)));
-            const int x1 = std::min(cfg_.width - 1, static_cast<int>(std::floor((f.maxX - cfg_.bmin[0]) / cfg_.cs)));
+            const int x1 =
+                std::min(cfg_.width - 1, static_cast<int>(std::floor((f.maxX - cfg_.bmin[0]) / cfg_.cs)));
             const int z0 = std::max(0, static_cast<int>(std::floor((f.minZ - cfg_.bmin[2]) / cfg_.cs)));
-            const int z1 = std::min(cfg_.height - 1, static_cast<int>(std::floor((f.maxZ - cfg_.bmin[2]) / cfg_.cs)));
+            const int z1 =
+                std::min(cfg_.height - 1, static_cast<int>(std::floor((f.maxZ - cfg_.bmin[2]) / cfg_.cs)));
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
                     float lo = 0, hi = 0;
@@ -195,8 +197,9 @@ private:
                     const float top = static_cast<float>(RC_SPAN_MAX_HEIGHT);
                     const float smin = std::clamp(std::floor((lo - cfg_.bmin[1]) / cfg_.ch), 0.0f, top - 1);
                     const float smax = std::clamp(std::ceil((hi - cfg_.bmin[1]) / cfg_.ch), smin + 1, top);
-                    any |= rcAddSpan(&ctx_, solid, x, z, static_cast<unsigned short>(smin),
-                                     static_cast<unsigned short>(smax), input_.boxAreas[i], cfg_.walkableClimb);
+                    any |=
+                        rcAddSpan(&ctx_, solid, x, z, static_cast<unsigned short>(smin),
+                                  static_cast<unsigned short>(smax), input_.boxAreas[i], cfg_.walkableClimb);
                 }
         }
         return any;
@@ -234,9 +237,9 @@ private:
             tileAreas_.push_back(input_.areas[static_cast<size_t>(i)]);
         }
         if (tileAreas_.empty()) return boxes;
-        return rcRasterizeTriangles(&ctx_, geometry.vertices().data(), input_.vertexCount(), tileTriangles_.data(),
-                                    tileAreas_.data(), static_cast<int>(tileAreas_.size()), solid,
-                                    cfg_.walkableClimb) ||
+        return rcRasterizeTriangles(&ctx_, geometry.vertices().data(), input_.vertexCount(),
+                                    tileTriangles_.data(), tileAreas_.data(),
+                                    static_cast<int>(tileAreas_.size()), solid, cfg_.walkableClimb) ||
                boxes;
     }
 

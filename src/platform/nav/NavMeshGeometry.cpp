@@ -58,7 +58,8 @@ NavMeshGeometry NavMeshGeometry::FromScene(const Scene& scene, const NavMeshBuil
             if (!collider) continue;
             if (Carves(*collider, settings)) {
                 if (const auto* volume = dynamic_cast<const BoxCollider*>(collider))
-                    geometry.AddBox(*object->transform(), volume->center(), volume->size(), NavMeshArea::NotWalkable);
+                    geometry.AddBox(*object->transform(), volume->center(), volume->size(),
+                                    NavMeshArea::NotWalkable);
                 continue;
             }
             if (!Feeds(*collider, settings)) continue;
@@ -92,7 +93,8 @@ void NavMeshGeometry::AddBox(const Transform& t, const Vector3& center, const Ve
     Box box;
     box.center = t.TransformPoint(center);
     box.area = area;
-    const Vector3 local[3] = {Vector3(size.x * 0.5f, 0, 0), Vector3(0, size.y * 0.5f, 0), Vector3(0, 0, size.z * 0.5f)};
+    const Vector3 local[3] = {Vector3(size.x * 0.5f, 0, 0), Vector3(0, size.y * 0.5f, 0),
+                              Vector3(0, 0, size.z * 0.5f)};
     for (int i = 0; i < 3; ++i) {
         const Vector3 edge = t.TransformPoint(center + local[i]) - box.center;
         box.half[i] = edge.magnitude();
