@@ -5,12 +5,14 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMesh.h"
@@ -23,6 +25,11 @@ constexpr float kSlideLimit = 1.0f;
 constexpr float kArrived = 0.05f;
 constexpr float kHeadway = 0.1f;
 constexpr float kStuckSeconds = 1.0f;
+constexpr float kUnwedgeRadius = 1.5f;
+
+float UnitRandom() {
+    return std::min(Random::value(), 0.99999994f);
+}
 
 Vector3 V(const float* p) {
     return Vector3(p[0], p[1], p[2]);
@@ -167,7 +174,7 @@ void NavMeshAgent::CheckProgress(NavMesh& mesh, float dt) {
     // sends it elsewhere.
     if (replanned_) {
         replanned_ = false;
-        ResetPath();
+        Unwedge(mesh, at);
         return;
     }
     replanned_ = true;
@@ -223,6 +230,24 @@ bool NavMeshAgent::RequestTarget(const Vector3& target) {
     hasPath_ = requested_ = true;
     arrived_ = false;
     return true;
+}
+
+// Steps the agent to a free spot close by, out of whatever pins it, and drops its path, so its
+// owner sends it elsewhere.
+void NavMeshAgent::Unwedge(NavMesh& mesh, const Vector3& at) {
+    dtCrowd* crowd = mesh.crowd();
+    const dtCrowdAgent* ag = crowd->getAgent(index_);
+    float spot[3];
+    dtPolyRef ref = 0;
+    const bool found = dtStatusSucceed(mesh.query()->findRandomPointAroundCircle(
+                           ag->corridor.getFirstPoly(), ag->npos, kUnwedgeRadius,
+                           crowd->getFilter(ag->params.queryFilterType), UnitRandom, &ref, spot)) &&
+                       ref;
+    ResetPath();
+    if (!found) return;
+    LeaveCrowd();
+    if (!Join(mesh, V(spot))) Join(mesh, at);
+    if (updatePosition && index_ >= 0) transform()->SetPosition(written_);
 }
 
 // The crowd plans only a few steps at once and queues the rest, a handful of searches a frame, so

@@ -65,6 +65,7 @@ private:
     bool PlanWholePath(unsigned int ref, const float* target);
     void CheckArrival();
     void CheckProgress(NavMesh& mesh, float dt);
+    void Unwedge(NavMesh& mesh, const Vector3& at);
     void Face(float dt);
 
     NavMesh* mesh_ = nullptr;

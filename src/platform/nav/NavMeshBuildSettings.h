@@ -19,8 +19,8 @@ struct NavMeshBuildSettings {
     float mergeRegionArea = 40;
     float maxEdgeLength = 12;
     float maxSimplificationError = 1.3f;
-    float detailSampleDistance = 3;
-    float detailSampleMaxError = 0.1f;
+    float detailSampleDistance = 1;
+    float detailSampleMaxError = 0.05f;
     // Layers whose static colliders feed the build.
     int layerMask = ~LayerMask::Of({LayerMask::IgnoreRaycast, LayerMask::Ragdoll, LayerMask::Water,
                                     LayerMask::Cars, LayerMask::Pedestrians});
