@@ -47,7 +47,7 @@ TEST_F(NavMeshTest, TriangulationAndRandomPointsStayOnTheGround) {
         Vector3 p;
         ASSERT_TRUE(NavMesh::RandomPoint(p));
         EXPECT_LT(std::abs(p.y), 0.3f);
-        EXPECT_FALSE(std::abs(p.x + 9) < 1.5f && std::abs(p.z + 9) < 1.5f) << "inside the tower " << p.x << " " << p.y << " " << p.z;
+        EXPECT_FALSE(std::abs(p.x + 9) < 1.5f && std::abs(p.z + 9) < 1.5f) << "inside the tower";
     }
 }
 

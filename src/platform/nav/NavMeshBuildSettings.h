@@ -31,7 +31,7 @@ struct NavMeshBuildSettings {
         std::array<float, NavMeshArea::kCount> costs{};
         costs.fill(1);
         costs[NavMeshArea::Jump] = 2;
-        costs[NavMeshArea::Road] = 4;
+        costs[NavMeshArea::Road] = 8;
         return costs;
     }();
 };

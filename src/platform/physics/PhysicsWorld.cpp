@@ -323,7 +323,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     for (Collider* c : b.gameObject()->GetComponentsInChildren<Collider>())
         if (c->world_ == this && c->body_ != &b && FindBody(*c) == &b) RebuildCollider(*c);
     RebuildCompound(b);
-    RefreshJoints();
+    RefreshJointsOf(b);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
@@ -331,7 +331,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     b.angularVelocity_ = b.angularVelocity();
     world_->removeRigidBody(b.body_.get());
     b.world_ = nullptr;
-    RefreshJoints();
+    RefreshJointsOf(b);
     b.body_.reset();
     b.compound_.reset();
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());

@@ -55,6 +55,8 @@ public:
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
     void RefreshJoints();
+    // Only the joints a body's arrival or departure can change: its own and those hung on it.
+    void RefreshJointsOf(const Rigidbody& b);
     void GravityChanged();
     void LayerMatrixChanged();
     // The query trees, brought up to date: colliders that stay put, and everything that moves.

@@ -44,6 +44,11 @@ void PhysicsWorld::RefreshJoints() {
         RefreshJoint(*j);
 }
 
+void PhysicsWorld::RefreshJointsOf(const Rigidbody& b) {
+    for (Joint* j : joints_)
+        if (j->gameObject() == b.gameObject() || j->connectedBody.get() == &b) RefreshJoint(*j);
+}
+
 void PhysicsWorld::RefreshJoint(Joint& j) {
     Rigidbody* self = j.GetComponent<Rigidbody>();
     Rigidbody* other = j.connectedBody.get();
