@@ -182,15 +182,15 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (const auto& o : SceneManager::GetActiveScene().objects())
-        if (o->activeInHierarchy_ && o->tag == tag) return o.get();
+    for (GameObject* o : SceneManager::GetActiveScene().tagIndex().Tagged(tag))
+        if (o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
     out.clear();
-    for (const auto& o : SceneManager::GetActiveScene().objects())
-        if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+    for (GameObject* o : SceneManager::GetActiveScene().tagIndex().Tagged(tag))
+        if (o->activeInHierarchy_) out.push_back(o);
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObjectTag.h"
 #include "platform/core/Object.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
@@ -25,7 +27,7 @@ public:
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
 
     std::string name;
-    std::string tag = "Untagged";
+    GameObjectTag tag{*this};
     int layer = 0;
 
     Transform* transform() const { return transform_; }
@@ -63,7 +65,7 @@ public:
     bool SendEvent(std::string_view handlerName, int arg = 0);
     bool HasHandler(std::string_view handlerName) const;
 
-    // Active objects only.
+    // Active objects only, in scene order. The tag finders cost the objects carrying the tag.
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
@@ -82,6 +84,7 @@ private:
     friend class Scene;
     friend class Transform;
     friend class ConstructionScope;
+    friend class TagIndex;
     GameObject() = default;
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
@@ -100,6 +103,8 @@ private:
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    // When the object joined its scene; the tag index keeps this order.
+    uint64_t sceneOrder_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     // Shared so that a handler being called survives the registry changing under it.
     std::vector<std::shared_ptr<const Handler>> handlers_;

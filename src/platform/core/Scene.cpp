@@ -13,6 +13,8 @@ Scene::~Scene() {
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = this;
+    obj->sceneOrder_ = nextOrder_++;
+    tags_.Add(obj.get(), obj->tag);
     objects_.push_back(std::move(obj));
     return objects_.back().get();
 }
@@ -80,6 +82,8 @@ void Scene::Compact() {
     std::vector<std::unique_ptr<GameObject>> dead;
     auto keep = std::stable_partition(objects_.begin(), objects_.end(),
                                       [](const std::unique_ptr<GameObject>& o) { return !o->pendingKill(); });
+    for (auto it = keep; it != objects_.end(); ++it)
+        tags_.Remove(it->get(), (*it)->tag);
     std::move(keep, objects_.end(), std::back_inserter(dead));
     objects_.erase(keep, objects_.end());
     dead.clear();
@@ -120,6 +124,7 @@ void Scene::HandOverSurvivors(Scene& next) {
                     if (!b->started()) next.pendingStart_.push_back(b);
                 }
             }
+            tags_.Remove(g, g->tag);
             next.Adopt(std::move(owned));
         }
     }

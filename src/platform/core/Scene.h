@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -8,6 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneService.h"
+#include "platform/core/TagIndex.h"
 
 // The objects of one loaded scene, the behaviours the frame loop drives, and its services.
 class Scene {
@@ -31,6 +33,7 @@ public:
     }
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const TagIndex& tagIndex() const { return tags_; }
     int behaviourCount() const { return static_cast<int>(behaviours_.size()); }
 
     // Frame loop side: each pass visits the behaviours present when it began.
@@ -54,6 +57,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class GameObjectTag;
     GameObject* Adopt(std::unique_ptr<GameObject> obj);
     void AddBehaviour(Behaviour* b);
     void RemoveBehaviour(Behaviour* b);
@@ -62,6 +66,8 @@ private:
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    TagIndex tags_;
+    uint64_t nextOrder_ = 0;
     std::vector<Behaviour*> pendingStart_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
     bool dirty_ = false;
