@@ -78,8 +78,9 @@ void EnemyKit::SetRagdoll(Transform* root, bool active) {
     ForEachBelow(root, [active](GameObject& g) {
         for (Rigidbody* body : g.GetComponents<Rigidbody>())
             body->SetIsKinematic(!active);
+        // The fists and other hit volumes on the bones are the clips' to switch, not the ragdoll's.
         for (Collider* c : g.GetComponents<Collider>())
-            c->SetEnabled(active);
+            if (!c->isTrigger()) c->SetEnabled(active);
     });
 }
 

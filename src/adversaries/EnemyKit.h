@@ -36,8 +36,8 @@ public:
     static CapsuleCollider* FirstCapsule(const GameObject& obj);
     // Enables or disables the route runner of `obj`, when it has one.
     static void SetRunner(GameObject* obj, bool enabled);
-    // Every body under `root` (the root included) kinematic unless `active`; every collider enabled
-    // only when `active`.
+    // Every body under `root` (the root included) kinematic unless `active`; every solid collider
+    // enabled only when `active`.
     static void SetRagdoll(Transform* root, bool active);
     // Asks the mini-map marker on the object to remove itself; `atOnce` skips its death icon.
     static void RemoveMarker(GameObject& obj, bool atOnce);

@@ -250,3 +250,35 @@ TEST_F(GunmanTest, RagdollSwitchFreesAndRestsTheBones) {
         }
     }
 }
+
+// The death clip's event hands the body to its ragdoll, which drops under gravity with the machine
+// stopped: a killed gunman's corpse goes after `corpseSeconds`; a web wrap plays the same clip on a
+// live gunman, who drops and stays.
+TEST_F(GunmanTest, DeathClipDropsTheBodyAsARagdoll) {
+    for (bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "wrapped");
+        MissionGunman* g = Make(1, {0, 0, 40}, 100, 20);
+        g->corpseSeconds = 4;
+        GameObject* body = g->gameObject();
+        Ref<GameObject> corpse(body);
+        Transform* hips = body->GetComponent<HumanoidSkeleton>()->hips();
+        g->playeroot = hips;
+        RunFrames(1);
+        const float standing = hips->position().y;
+        if (killed)
+            g->Health(100);
+        else
+            g->OnTriggerEnter(*Volume("Spider"));
+        RunSeconds(2.5);
+        ASSERT_TRUE(corpse);
+        const Rigidbody* hipBody = hips->GetComponent<Rigidbody>();
+        ASSERT_NE(hipBody, nullptr);
+        EXPECT_FALSE(hipBody->isKinematic());
+        EXPECT_FALSE(body->GetComponent<Animator>()->enabled());
+        EXPECT_LT(hips->position().y, standing - 0.3f) << "the ragdoll lies on the ground";
+        RunSeconds(2);
+        EXPECT_EQ(!corpse, killed) << "only a dead body goes after corpseSeconds";
+        if (corpse) Object::Destroy(body);
+        RunFrames(1);
+    }
+}

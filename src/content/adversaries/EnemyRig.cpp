@@ -2,6 +2,7 @@
 
 #include "adversaries/BulletTarget.h"
 #include "adversaries/EnemyKit.h"
+#include "adversaries/RagdollHandOff.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/AssetPath.h"
 #include "platform/core/GameObject.h"
@@ -61,6 +62,7 @@ EnemyRig::Parts EnemyRig::Dress(const HumanoidRigParts& rig, float scale) {
     for (Rigidbody* bone : rig.skeleton->ragdollBodies())
         if (auto* capsule = bone->GetComponent<CapsuleCollider>()) capsule->SetIsTrigger(false);
     EnemyKit::SetRagdoll(rig.skeleton->hips(), false);
+    root->AddComponent<RagdollHandOff>()->root = rig.skeleton->hips();
 
     if (Transform* hand = parts.rig.skeleton->bone(HumanBodyBones::RightHand)) {
         GameObject* gun = GameObject::Create("Gun", hand->gameObject());
