@@ -116,6 +116,7 @@ void BM_Level1Windowed(benchmark::State& state) {
     state.counters["fps"] = frames / seconds;
     state.counters["bodies"] = Renderer::stats().bodies;
     state.counters["instances"] = Renderer::stats().instances;
+    state.counters["shadowInstances"] = Renderer::stats().shadowInstances;
     state.counters["drawCalls"] = Renderer::stats().drawCalls;
     CloseWindow();
 }

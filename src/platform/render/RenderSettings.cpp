@@ -1,5 +1,8 @@
 #include "platform/render/RenderSettings.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/StaticState.h"
 
 namespace {
@@ -32,6 +35,21 @@ float RenderSettings::shadowDistance = kDefaults.shadowDistance;
 bool RenderSettings::sky = kDefaults.sky;
 Color RenderSettings::skyZenith = kDefaults.skyZenith;
 Color RenderSettings::skyHorizon = kDefaults.skyHorizon;
+
+float RenderSettings::fogOpaqueDistance() {
+    // ln 255: the fog's share of the colour at which the rest rounds to nothing.
+    constexpr float kOpaque = 5.5413f;
+    if (!fog) return std::numeric_limits<float>::infinity();
+    switch (fogMode) {
+    case FogMode::Linear:
+        return fogEndDistance;
+    case FogMode::Exponential:
+        return fogDensity > 0 ? kOpaque / fogDensity : std::numeric_limits<float>::infinity();
+    case FogMode::ExponentialSquared:
+        return fogDensity > 0 ? std::sqrt(kOpaque) / fogDensity : std::numeric_limits<float>::infinity();
+    }
+    return std::numeric_limits<float>::infinity();
+}
 
 void RenderSettings::Reset() {
     ambientLight = kDefaults.ambientLight;

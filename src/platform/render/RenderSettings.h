@@ -21,5 +21,9 @@ public:
     static Color skyZenith;
     static Color skyHorizon;
 
+    // How far the fog lets anything show: beyond it a surface is within one colour step of the
+    // fog's colour, so it need not be drawn. Infinite without fog.
+    static float fogOpaqueDistance();
+
     static void Reset();
 };

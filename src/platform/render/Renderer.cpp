@@ -243,11 +243,16 @@ glm::mat4 LightViewProjection(const Light& light, const Camera& camera) {
            view;
 }
 
-void Gather(RendererState& s, const Frustum& view, const glm::vec3& eye, const Frustum* shadow) {
+// Whatever lies wholly in the fog beyond `reach` is left out of the view: the fog hides it anyway.
+void Gather(RendererState& s, const Frustum& view, const glm::vec3& eye, float reach, const Frustum* shadow) {
+    auto inView = [&](const glm::vec3& center, float radius, float distance) {
+        return distance - radius < reach && view.Touches(center, radius);
+    };
     auto add = [&](const Mesh& mesh, const glm::mat4& model, const Material& material, bool casts) {
         const glm::vec3 center = glm::vec3(model * glm::vec4(ToGlm(mesh.boundsCenter()), 1.0f));
         const float radius = mesh.boundsRadius() * LargestScale(model);
-        if (view.Touches(center, radius)) s.mainQueue.Add(mesh, model, material, glm::length(center - eye));
+        const float distance = glm::length(center - eye);
+        if (inView(center, radius, distance)) s.mainQueue.Add(mesh, model, material, distance);
         if (shadow && casts && material.color.a >= 1.0f && shadow->Touches(center, radius))
             s.shadowQueue.Add(mesh, model, material, 0.0f);
     };
@@ -260,8 +265,9 @@ void Gather(RendererState& s, const Frustum& view, const glm::vec3& eye, const F
             glm::vec3 centre;
             float radius = 0;
             sk->BodyBounds(centre, radius);
-            const BodyMesh* body = sk->body(glm::length(centre - eye));
-            if (view.Touches(centre, radius) ||
+            const float distance = glm::length(centre - eye);
+            const BodyMesh* body = sk->body(distance);
+            if (inView(centre, radius, distance) ||
                 (shadow && sk->castShadows && shadow->Touches(centre, radius)))
                 s.bodies.entries.push_back({body, sk});
             continue;
@@ -412,7 +418,8 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     s.shadowQueue.Clear();
     s.bodies.entries.clear();
     const auto gatherStart = std::chrono::steady_clock::now();
-    Gather(s, Frustum(viewProj), ToGlm(camera.transform()->position()), shadows ? &shadowFrustum : nullptr);
+    Gather(s, Frustum(viewProj), ToGlm(camera.transform()->position()), RenderSettings::fogOpaqueDistance(),
+           shadows ? &shadowFrustum : nullptr);
     s.mainQueue.Finish();
     s.shadowQueue.Finish();
     UploadBodies(s);

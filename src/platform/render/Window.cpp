@@ -1,6 +1,8 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <cstring>
+#include <epoxy/gl.h>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -72,6 +74,13 @@ void SetContextAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+// Mesa's rasterisers on the processor: multisampling multiplies every pixel's cost there.
+bool SoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name &&
+           (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
+}
+
 bool Fail(std::string& error, const char* what) {
     error = std::string(what) + ": " + SDL_GetError();
     Window::Close();
@@ -96,6 +105,11 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
         s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     config.width, config.height, flags);
         if (s.window) s.context = SDL_GL_CreateContext(s.window);
+        if (s.context && samples > 0 && SDL_GL_MakeCurrent(s.window, s.context) == 0 && SoftwareRenderer()) {
+            Debug::Log("window: software OpenGL, no multisampling");
+            SDL_GL_DeleteContext(s.context);
+            s.context = nullptr;
+        }
         if (s.context || samples == 0) break;
         if (s.window) SDL_DestroyWindow(s.window);
         s.window = nullptr;
