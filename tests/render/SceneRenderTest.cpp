@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -93,5 +94,35 @@ TEST_F(SceneRenderTest, ManyIdenticalBoxesGoOutInOneInstancedDraw) {
     RenderAndCapture();
     EXPECT_EQ(Renderer::stats().drawCalls, 1);
     EXPECT_GT(Renderer::stats().instances, 300);
+}
+
+// Boxes every 10 m straight ahead up to 600 m: those wholly inside the fog's opaque distance are left
+// out, the rest still drawn.
+TEST_F(SceneRenderTest, WhatTheFogHidesWhollyIsNotDrawn) {
+    for (int i = 1; i <= 60; ++i)
+        AddBox("Block", {0, 0, static_cast<float>(i * 10)}, Color::gray());
+    AddCamera("Main", {0, 0, 0}, {0, 0, 100});
+    struct Case {
+        bool fog;
+        FogMode mode;
+        float density, end;
+        int drawn;
+    };
+    const Case cases[] = {
+        {false, FogMode::ExponentialSquared, 0.01f, 0, 60},
+        {true, FogMode::ExponentialSquared, 0.01f, 0, 23}, // opaque from 235 m
+        {true, FogMode::Exponential, 0.05f, 0, 11},        // from 111 m
+        {true, FogMode::Linear, 0, 105, 10},
+        {true, FogMode::ExponentialSquared, 0, 0, 60}, // no density: no fog to hide anything
+    };
+    for (const Case& c : cases) {
+        RenderSettings::fog = c.fog;
+        RenderSettings::fogMode = c.mode;
+        RenderSettings::fogDensity = c.density;
+        RenderSettings::fogEndDistance = c.end;
+        RenderAndCapture();
+        EXPECT_EQ(Renderer::stats().instances, c.drawn)
+            << "fog " << c.fog << " mode " << static_cast<int>(c.mode) << " density " << c.density;
+    }
 }
 } // namespace

@@ -28,12 +28,19 @@ void RenderQueue::Finish() {
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         if (a.blended != b.blended) return !a.blended;
         if (a.blended) return a.distance > b.distance;
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.distance < b.distance;
     });
     for (const Entry& e : entries_) {
         if (runs_.empty() || runs_.back().mesh != e.mesh || runs_.back().blended != e.blended)
-            runs_.push_back({e.mesh, static_cast<int>(sorted_.size()), 0, e.blended});
+            runs_.push_back({e.mesh, static_cast<int>(sorted_.size()), 0, e.blended, e.distance});
         ++runs_.back().count;
         sorted_.push_back(added_[static_cast<size_t>(e.index)]);
     }
+    // Opaque surfaces near to far, so that the depth test spares the shading of what they hide (a
+    // software rasteriser pays for every shaded pixel); blended ones keep their far-to-near order.
+    const auto firstBlended =
+        std::find_if(runs_.begin(), runs_.end(), [](const Run& r) { return r.blended; });
+    std::sort(runs_.begin(), firstBlended,
+              [](const Run& a, const Run& b) { return a.distance < b.distance; });
 }

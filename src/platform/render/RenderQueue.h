@@ -25,6 +25,8 @@ public:
         int first;
         int count;
         bool blended;
+        // Of the run's nearest instance.
+        float distance;
     };
 
     void Clear();
