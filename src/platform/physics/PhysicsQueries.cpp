@@ -71,13 +71,13 @@ int ClosedFormSweep(bool sphere, const btVector3& p1, const btVector3& p2, btSca
     const int type = it.shape->getShapeType();
     if (type == SPHERE_SHAPE_PROXYTYPE) {
         const btScalar r = static_cast<const btSphereShape*>(it.shape)->getRadius();
-        const btVector3& c = it.pose.getOrigin();
+        const btVector3 c = it.Pose().getOrigin();
         return sphere ? SphereSweep::SphereAgainstSphere(p1, radius, dir, maxDistance, c, r, h)
                       : SphereSweep::CapsuleAgainstSphere(p1, p2, radius, dir, maxDistance, c, r, h);
     }
     if (type == BOX_SHAPE_PROXYTYPE && sphere)
         return SphereSweep::SphereAgainstBox(
-            p1, radius, dir, maxDistance, it.pose,
+            p1, radius, dir, maxDistance, it.Pose(),
             static_cast<const btBoxShape*>(it.shape)->getHalfExtentsWithMargin(), h);
     return -1;
 }
@@ -105,7 +105,7 @@ bool PhysicsQueries::Raycast(PhysicsWorld& world, const Vector3& origin, const V
         if (!filter.Accepts(it)) return;
         btScalar t;
         btVector3 n;
-        if (ShapeMath::Ray(*it.shape, it.pose, from, dir, best, t, n) && (t < best || !bestCollider)) {
+        if (ShapeMath::Ray(*it.shape, it.Pose(), from, dir, best, t, n) && (t < best || !bestCollider)) {
             best = t;
             bestCollider = it.collider;
             bestNormal = n;
@@ -132,7 +132,7 @@ void PhysicsQueries::RaycastAll(PhysicsWorld& world, const Vector3& origin, cons
         if (!filter.Accepts(it)) return;
         btScalar t;
         btVector3 n;
-        if (ShapeMath::Ray(*it.shape, it.pose, from, dir, length, t, n))
+        if (ShapeMath::Ray(*it.shape, it.Pose(), from, dir, length, t, n))
             out.push_back(MakeHit(*it.collider, from + dir * t, n, t));
     };
     const btVector3 zero(0, 0, 0);
@@ -172,7 +172,7 @@ bool PhysicsQueries::CapsuleCast(PhysicsWorld& world, const Vector3& point1, con
             const Collider& c = *it.collider;
             const btCollisionObject* owner =
                 c.bulletObject() ? c.bulletObject() : c.attachedBodyInWorld()->bulletBody();
-            found = sweep.Against(*owner, *it.shape, it.pose, best, h) ? 1 : 0;
+            found = sweep.Against(*owner, *it.shape, it.Pose(), best, h) ? 1 : 0;
         }
         if (found == 1 && (h.distance < best || !bestCollider)) {
             best = h.distance;
@@ -199,7 +199,7 @@ bool PhysicsQueries::OverlapSphere(PhysicsWorld& world, const Vector3& center, f
     const btVector3 c = BulletConvert::ToBt(center);
     bool any = false;
     auto visit = [&](const QueryTree::Item& it) {
-        if (!filter.Accepts(it) || !ShapeMath::SphereOverlaps(*it.shape, it.pose, c, radius)) return;
+        if (!filter.Accepts(it) || !ShapeMath::SphereOverlaps(*it.shape, it.Pose(), c, radius)) return;
         any = true;
         if (out) out->push_back(it.collider);
     };

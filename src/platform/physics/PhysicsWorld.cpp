@@ -192,9 +192,7 @@ const QueryTree& PhysicsWorld::staticTree() {
     if (staticDirty_) {
         staticTree_.Clear();
         for (Collider* c : standalone_)
-            if (InStaticTree(*c))
-                staticTree_.Add(*c, *c->shape_, c->object_->getWorldTransform(), c->builtLayer_,
-                                c->isTrigger_);
+            if (InStaticTree(*c)) staticTree_.Add(*c, *c->shape_, c->builtLayer_, c->isTrigger_);
         staticTree_.Build();
         staticDirty_ = false;
     }
@@ -206,11 +204,9 @@ const QueryTree& PhysicsWorld::movingTree() {
         movingTree_.Clear();
         for (const Rigidbody* b : bodies_)
             for (Collider* c : b->colliders_)
-                movingTree_.Add(*c, *c->shape_, c->bulletPose(), c->builtLayer_, c->isTrigger_);
+                movingTree_.Add(*c, *c->shape_, c->builtLayer_, c->isTrigger_);
         for (Collider* c : standalone_)
-            if (!InStaticTree(*c))
-                movingTree_.Add(*c, *c->shape_, c->object_->getWorldTransform(), c->builtLayer_,
-                                c->isTrigger_);
+            if (!InStaticTree(*c)) movingTree_.Add(*c, *c->shape_, c->builtLayer_, c->isTrigger_);
         movingTree_.Build();
         movingSetDirty_ = movingDirty_ = false;
     } else if (movingDirty_) {

@@ -50,28 +50,21 @@ void QueryTree::SetAsideOversized() {
     items_.erase(keep, items_.end());
 }
 
-void QueryTree::Add(Collider& c, const btCollisionShape& shape, const btTransform& pose, int layer,
-                    bool trigger) {
+void QueryTree::Add(Collider& c, const btCollisionShape& shape, int layer, bool trigger) {
     Item item{};
-    btVector3 lo, hi;
-    shape.getAabb(pose, lo, hi);
-    for (int k = 0; k < 3; ++k) {
-        item.box.lo[k] = lo[k];
-        item.box.hi[k] = hi[k];
-    }
-    item.pose = pose;
     item.shape = &shape;
     item.collider = &c;
     c.BulletPoseSources(item.worldPose, item.localPose);
     item.layer = layer;
     item.trigger = trigger;
+    btVector3 lo, hi;
+    shape.getAabb(item.Pose(), lo, hi);
+    SetBox(item.box, lo, hi);
     items_.push_back(item);
 }
 
 void QueryTree::Build() {
     nodes_.clear();
-    leaves_.clear();
-    inner_.clear();
     SetAsideOversized();
     if (items_.empty()) return;
     centers_.resize(items_.size());
@@ -87,44 +80,46 @@ void QueryTree::Build() {
     for (size_t i = 0; i < items_.size(); ++i)
         sorted_[i] = items_[static_cast<size_t>(order_[i])];
     items_.swap(sorted_);
-    leaves_.clear();
-    inner_.clear();
-    // Children come after their parent, so walking back lists every child before its parent.
-    for (size_t i = nodes_.size(); i-- > 0;)
-        (nodes_[i].count > 0 ? leaves_ : inner_).push_back(static_cast<int>(i));
     builtArea_ = TotalArea();
 }
 
 bool QueryTree::Refit() {
-    // Every leaf holds one item, so the item's box is its leaf's box.
-    for (const int leaf : leaves_) {
-        Node& n = nodes_[static_cast<size_t>(leaf)];
-        Fit(items_[static_cast<size_t>(n.first)], n);
+    // Children come after their parent, so one pass backwards over the nodes, in memory order, meets
+    // every child before its parent.
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        Node& n = nodes_[i];
+        if (n.count > 0)
+            FitLeaf(n);
+        else
+            Union(n, nodes_[i + 1], nodes_[static_cast<size_t>(n.first)]);
     }
     for (Item& it : oversized_)
         Fit(it, it.box);
     // Moving things drift apart and their boxes overlap more; past twice the built area a ray
     // enters too many of them.
-    return RefitInner() <= 2 * builtArea_ + 1e-3f;
+    return TotalArea() <= 2 * builtArea_ + 1e-3f;
 }
 
-float QueryTree::RefitInner() {
-    float area = 0;
-    for (const int leaf : leaves_)
-        area += Area(nodes_[static_cast<size_t>(leaf)]);
-    for (const int i : inner_) {
-        Node& n = nodes_[static_cast<size_t>(i)];
-        Union(n, nodes_[static_cast<size_t>(i + 1)], nodes_[static_cast<size_t>(n.first)]);
-        area += Area(n);
+void QueryTree::FitLeaf(Node& n) {
+    Fit(items_[static_cast<size_t>(n.first)], n);
+    // Only a leaf cut off at the walks' depth holds more than one item.
+    for (int i = 1; i < n.count; ++i) {
+        Item& it = items_[static_cast<size_t>(n.first + i)];
+        Fit(it, it.box);
+        Union(n, n, it.box);
     }
-    return area;
 }
 
 float QueryTree::TotalArea() const {
-    float sum = 0;
-    for (const Node& n : nodes_)
-        sum += Area(n);
-    return sum;
+    // Four sums side by side: one running sum would wait on every add before it.
+    float sum[4] = {0, 0, 0, 0};
+    size_t i = 0;
+    for (; i + 4 <= nodes_.size(); i += 4)
+        for (size_t k = 0; k < 4; ++k)
+            sum[k] += Area(nodes_[i + k]);
+    for (; i < nodes_.size(); ++i)
+        sum[0] += Area(nodes_[i]);
+    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
 }
 
 float QueryTree::Area(const btVector3& lo, const btVector3& hi) {

@@ -24,7 +24,6 @@ public:
     };
     struct Item {
         Node box;
-        btTransform pose;
         const btCollisionShape* shape;
         Collider* collider;
         // What a refit reads the pose from (see Collider::BulletPoseSources).
@@ -32,13 +31,15 @@ public:
         const btTransform* localPose;
         int layer;
         bool trigger;
+        // Worked out when a query reaches the item, so that a refit writes boxes only.
+        btTransform Pose() const { return localPose ? *worldPose * *localPose : *worldPose; }
     };
 
     void Clear() {
         items_.clear();
         oversized_.clear();
     }
-    void Add(Collider& c, const btCollisionShape& shape, const btTransform& pose, int layer, bool trigger);
+    void Add(Collider& c, const btCollisionShape& shape, int layer, bool trigger);
     void Build();
     // Moves every item to its collider's current pose and refits the boxes above it, keeping the
     // tree's shape. False once the tree has grown so loose that a fresh build pays off.
@@ -84,9 +85,8 @@ private:
         const float dx = n.hi[0] - n.lo[0], dy = n.hi[1] - n.lo[1], dz = n.hi[2] - n.lo[2];
         return dx * dy + dy * dz + dz * dx;
     }
-    static void Fit(Item& it, Node& box);
-    // Refits the inner nodes from their children; returns the summed area of all nodes.
-    float RefitInner();
+    static void Fit(const Item& it, Node& box);
+    void FitLeaf(Node& leaf);
     float TotalArea() const;
 
     std::vector<Item> items_;
@@ -96,9 +96,6 @@ private:
     std::vector<Item> oversized_;
     // Summed node area when built: refits that spread the tree far past it call for a rebuild.
     float builtArea_ = 0;
-    // Node indices: the leaves, and the inner nodes children first.
-    std::vector<int> leaves_;
-    std::vector<int> inner_;
     // Build scratch, kept to avoid allocating on every rebuild.
     std::vector<btVector3> centers_;
     std::vector<int> order_;
@@ -118,19 +115,19 @@ inline bool QueryTree::Enter(const Node& n, const RayData& r, float limit, float
     return t0 <= t1;
 }
 
-inline void QueryTree::Fit(Item& it, Node& out) {
-    it.pose = it.localPose ? *it.worldPose * *it.localPose : *it.worldPose;
+inline void QueryTree::Fit(const Item& it, Node& out) {
+    const btTransform pose = it.Pose();
     // Boxes are most of what moves; their bounds are worked out here rather than through a virtual call.
     if (it.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
         btVector3 lo, hi;
-        it.shape->getAabb(it.pose, lo, hi);
+        it.shape->getAabb(pose, lo, hi);
         SetBox(out, lo, hi);
         return;
     }
     const auto& box = static_cast<const btBoxShape&>(*it.shape);
     const btVector3 half = box.getHalfExtentsWithoutMargin() + btVector3(1, 1, 1) * box.getMargin();
-    const btMatrix3x3& m = it.pose.getBasis();
-    const btVector3& c = it.pose.getOrigin();
+    const btMatrix3x3& m = pose.getBasis();
+    const btVector3& c = pose.getOrigin();
     for (int k = 0; k < 3; ++k) {
         const float e =
             std::fabs(m[k][0]) * half[0] + std::fabs(m[k][1]) * half[1] + std::fabs(m[k][2]) * half[2];
