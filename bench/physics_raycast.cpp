@@ -1,6 +1,7 @@
 // 10,000 ray casts against a city-like static world: 2,000 building boxes of seeded sizes on a
 // grid of blocks, and a ground. The rays mix what the game casts: long camera shots, short car
-// sensors along the streets, and short ground probes straight down.
+// sensors along the streets, and short ground probes straight down; then the same casts swept by a
+// capsule.
 #include <cmath>
 #include <vector>
 
@@ -81,3 +82,21 @@ static void BM_10000RaycastsAgainst2000Buildings(benchmark::State& state) {
     StaticState::ResetAll();
 }
 BENCHMARK(BM_10000RaycastsAgainst2000Buildings)->Unit(benchmark::kMillisecond);
+
+// The same casts swept by a standing person's capsule: the character motor's and the camera's kind.
+static void BM_10000CapsuleCastsAgainst2000Buildings(benchmark::State& state) {
+    BuildCity();
+    const std::vector<Ray> rays = MakeRays();
+    const Vector3 up{0, 0.45f, 0};
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        RaycastHit hit;
+        for (const Ray& r : rays)
+            hits += Physics::CapsuleCast(r.origin - up, r.origin + up, 0.4f, r.direction, hit, r.length);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    StaticState::ResetAll();
+}
+BENCHMARK(BM_10000CapsuleCastsAgainst2000Buildings)->Unit(benchmark::kMillisecond);

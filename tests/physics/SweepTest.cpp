@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -25,8 +27,30 @@ struct Agreement {
     int cases = 0, hits = 0;
 };
 
+// A capsule lying along a face or an edge touches along a line: any point of it will do, so the
+// closed form's point need only be on the box and at the capsule's radius from its axis.
+struct Touch {
+    btVector3 p1, p2;
+    btScalar radius;
+    const btTransform* boxPose;
+    btVector3 half;
+};
+
+bool IsTouchPoint(const Touch& touch, const ConvexSweep::Hit& hit, const btVector3& dir) {
+    const btVector3 shift = dir * hit.distance;
+    const btVector3 a = touch.p1 + shift, ab = touch.p2 - touch.p1;
+    const btScalar s = std::clamp((hit.point - a).dot(ab) / ab.length2(), btScalar(0), btScalar(1));
+    const btScalar gap = (hit.point - (a + ab * s)).length() - touch.radius;
+    const btVector3 local = touch.boxPose->inverse() * hit.point;
+    btScalar outside = -BT_LARGE_FLOAT;
+    for (int k = 0; k < 3; ++k)
+        outside = std::max(outside, std::fabs(local[k]) - touch.half[k]);
+    return std::fabs(gap) < 2e-3f && std::fabs(outside) < 2e-3f;
+}
+
 void Compare(const char* what, bool fastHit, const ConvexSweep::Hit& fast, bool slowHit,
-             const ConvexSweep::Hit& slow, Agreement& a) {
+             const ConvexSweep::Hit& slow, Agreement& a, const Touch* touch = nullptr,
+             const btVector3& dir = {0, 0, 0}) {
     ++a.cases;
     // A graze within a micrometre may fall either way.
     if (fastHit != slowHit) {
@@ -39,7 +63,10 @@ void Compare(const char* what, bool fastHit, const ConvexSweep::Hit& fast, bool 
     if (!fastHit) return;
     ++a.hits;
     EXPECT_NEAR(fast.distance, slow.distance, 2e-3f) << what;
-    EXPECT_LT((fast.point - slow.point).length(), 1e-2f) << what;
+    if ((fast.point - slow.point).length() >= 1e-2f) {
+        EXPECT_TRUE(touch && IsTouchPoint(*touch, fast, dir))
+            << what << ": point off by " << (fast.point - slow.point).length();
+    }
     EXPECT_GT(fast.normal.dot(slow.normal), 0.999f) << what;
 }
 
@@ -65,6 +92,35 @@ TEST(SweepTest, SphereAgainstBoxMatchesTheGeneralSweep) {
         const bool fastHit =
             SphereSweep::SphereAgainstBox(from, r, dir, length, pose, box.getHalfExtentsWithMargin(), fast);
         Compare("sphere against box", fastHit, fast, slowHit, slow, a);
+    }
+    EXPECT_GT(a.hits, a.cases / 4);
+}
+
+TEST(SweepTest, CapsuleAgainstBoxMatchesTheGeneralSweep) {
+    Random::InitState(7);
+    Agreement a;
+    for (int i = 0; i < 3000; ++i) {
+        const btVector3 half = RandomVector(0.2f, 2);
+        btTransform pose(btQuaternion(RandomDirection(), Random::Range(0.0f, 6.28f)), RandomVector(-1, 1));
+        const btScalar r = Random::Range(0.05f, 1.0f);
+        const btVector3 mid = pose.getOrigin() + RandomDirection() * Random::Range(0.5f, 6.0f);
+        // Every fifth capsule lies along a box axis, so that sides come down flat on faces and edges.
+        const btVector3 along = i % 5 == 0 ? pose.getBasis().getColumn(i % 3) : RandomDirection();
+        const btVector3 axis = along * Random::Range(0.2f, 1.5f);
+        const btVector3 p1 = mid - axis, p2 = mid + axis;
+        const btVector3 aim = pose * (half * RandomVector(-1.3f, 1.3f));
+        const btVector3 dir = (aim - mid).normalized();
+        const btScalar length = Random::Range(1.0f, 10.0f);
+        btBoxShape box(half);
+        btCollisionObject owner;
+        btCapsuleShape capsule(r, (p2 - p1).length());
+        btTransform start(shortestArcQuat(btVector3(0, 1, 0), (p2 - p1).normalized()), mid);
+        ConvexSweep::Hit slow, fast;
+        const bool slowHit = ConvexSweep(capsule, start, dir, length).Against(owner, box, pose, length, slow);
+        const bool fastHit = SphereSweep::CapsuleAgainstBox(p1, p2, r, dir, length, pose,
+                                                            box.getHalfExtentsWithMargin(), fast);
+        const Touch touch{p1, p2, r, &pose, box.getHalfExtentsWithMargin()};
+        Compare("capsule against box", fastHit, fast, slowHit, slow, a, &touch, dir);
     }
     EXPECT_GT(a.hits, a.cases / 4);
 }

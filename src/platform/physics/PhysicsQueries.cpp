@@ -63,7 +63,7 @@ RaycastHit MakeHit(Collider& c, const btVector3& point, const btVector3& normal,
     return h;
 }
 
-// The closed-form sweeps for a sphere against a sphere or a box and a capsule against a sphere;
+// The closed-form sweeps for a sphere or a capsule against a sphere or a box;
 // -1 when the pair has none and the general sweep must answer.
 int ClosedFormSweep(bool sphere, const btVector3& p1, const btVector3& p2, btScalar radius,
                     const btVector3& dir, btScalar maxDistance, const QueryTree::Item& it,
@@ -75,10 +75,11 @@ int ClosedFormSweep(bool sphere, const btVector3& p1, const btVector3& p2, btSca
         return sphere ? SphereSweep::SphereAgainstSphere(p1, radius, dir, maxDistance, c, r, h)
                       : SphereSweep::CapsuleAgainstSphere(p1, p2, radius, dir, maxDistance, c, r, h);
     }
-    if (type == BOX_SHAPE_PROXYTYPE && sphere)
-        return SphereSweep::SphereAgainstBox(
-            p1, radius, dir, maxDistance, it.Pose(),
-            static_cast<const btBoxShape*>(it.shape)->getHalfExtentsWithMargin(), h);
+    if (type == BOX_SHAPE_PROXYTYPE) {
+        const btVector3& half = static_cast<const btBoxShape*>(it.shape)->getHalfExtentsWithMargin();
+        return sphere ? SphereSweep::SphereAgainstBox(p1, radius, dir, maxDistance, it.Pose(), half, h)
+                      : SphereSweep::CapsuleAgainstBox(p1, p2, radius, dir, maxDistance, it.Pose(), half, h);
+    }
     return -1;
 }
 

@@ -105,6 +105,131 @@ bool RayRoundedBox(const btVector3& o, const btVector3& u, const btVector3& h, b
     }
     return any;
 }
+// Squared distance between the segments p1..q1 and p2..q2.
+btScalar SegmentSegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                                 const btVector3& q2) {
+    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    if (a <= 1e-12f) {
+        t = e > 1e-12f ? std::clamp(f / e, btScalar(0), btScalar(1)) : 0;
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= 1e-12f) {
+            s = std::clamp(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > 0 ? std::clamp((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return (p1 + d1 * s - p2 - d2 * t).length2();
+}
+
+// Whether the segment a..b passes through the box of half extents h.
+bool SegmentCrossesBox(const btVector3& a, const btVector3& b, const btVector3& h) {
+    btScalar lo = 0, hi = 1;
+    const btVector3 d = b - a;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(a[i]) > h[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        if (lo > hi) return false;
+    }
+    return true;
+}
+
+// The box's corners and edges (corner indices), in its own frame.
+btVector3 Corner(const btVector3& h, int i) {
+    return {i & 1 ? h.x() : -h.x(), i & 2 ? h.y() : -h.y(), i & 4 ? h.z() : -h.z()};
+}
+constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                               {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+// Distance from the segment a..b to the box of half extents h: zero through it, else the nearest of
+// an end against the box and the segment against an edge.
+btScalar SegmentBoxDistance(const btVector3& a, const btVector3& b, const btVector3& h) {
+    if (SegmentCrossesBox(a, b, h)) return 0;
+    btScalar d2 = std::min((a - ClampToBox(a, h)).length2(), (b - ClampToBox(b, h)).length2());
+    for (const auto& e : kEdges)
+        d2 = std::min(d2, SegmentSegmentDistance2(a, b, Corner(h, e[0]), Corner(h, e[1])));
+    return std::sqrt(d2);
+}
+
+// The first contact of a moving capsule with a box, in the box's frame.
+struct Contact {
+    btScalar t = BT_LARGE_FLOAT;
+    btVector3 point{0, 0, 0}, normal{0, 0, 0};
+    bool found = false;
+    void Take(btScalar s, const btVector3& p, const btVector3& n) {
+        if (s < 0 || s >= t) return;
+        t = s;
+        point = p;
+        normal = n;
+        found = true;
+    }
+};
+
+// The capsule's cap spheres against the box.
+void CapsEndsAgainstBox(const btVector3& a, const btVector3& b, const btVector3& u, const btVector3& h,
+                        btScalar r, Contact& c) {
+    btScalar t;
+    for (const btVector3* end : {&a, &b})
+        if (RayRoundedBox(*end, u, h, r, t)) {
+            const btVector3 at = *end + u * t, onBox = ClampToBox(at, h);
+            const btVector3 n = at - onBox;
+            c.Take(t, onBox, n.length2() > 0 ? n.normalized() : -u);
+        }
+}
+
+// The capsule's side against the box's edges: contact where the two lines come within r, with
+// both closest points inside their segments; parallel pairs meet first at an end or a corner.
+void SideAgainstEdges(const btVector3& a, const btVector3& b, const btVector3& u, const btVector3& h,
+                      btScalar r, Contact& c) {
+    const btVector3 s = b - a;
+    for (const auto& edge : kEdges) {
+        const btVector3 e0 = Corner(h, edge[0]), e = Corner(h, edge[1]) - e0;
+        btVector3 n = e.cross(s);
+        const btScalar n2 = n.length2();
+        if (n2 <= 1e-10f * e.length2() * s.length2()) continue;
+        n /= std::sqrt(n2);
+        const btScalar d0 = (e0 - a).dot(n), un = u.dot(n);
+        if (std::fabs(d0) <= r || un * d0 <= 0) continue;
+        const btScalar side = d0 > 0 ? -1 : 1;
+        const btScalar t = (d0 + side * r) / un;
+        // t u - side r n - (e0 - a) = alpha e - beta s
+        const btVector3 p = u * t - n * (side * r) - (e0 - a);
+        const btScalar ee = e.length2(), ss = s.length2(), es = e.dot(s);
+        const btScalar pe = p.dot(e), ps = p.dot(s), det = es * es - ee * ss;
+        const btScalar alpha = (es * ps - ss * pe) / det, beta = (ee * ps - es * pe) / det;
+        if (alpha < 0 || alpha > 1 || beta < 0 || beta > 1) continue;
+        c.Take(t, e0 + e * alpha, n * side);
+    }
+}
+
+// The box's corners against the capsule's side: each corner runs back along the cast.
+void CornersAgainstSide(const btVector3& a, const btVector3& b, const btVector3& u, const btVector3& h,
+                        btScalar r, Contact& c) {
+    btScalar t;
+    for (int i = 0; i < 8; ++i) {
+        const btVector3 v = Corner(h, i);
+        if (!RayCylinder(v, -u, a, b, r, t)) continue;
+        const btVector3 n = ClosestOnSegment(v, a + u * t, b + u * t) - v;
+        c.Take(t, v, n.length2() > 0 ? n.normalized() : -u);
+    }
+}
 } // namespace
 
 bool SphereSweep::SphereAgainstSphere(const btVector3& from, btScalar radius, const btVector3& dir,
@@ -155,5 +280,23 @@ bool SphereSweep::CapsuleAgainstSphere(const btVector3& p1, const btVector3& p2,
     hit.distance = t;
     hit.normal = normal;
     hit.point = centre + normal * targetRadius;
+    return true;
+}
+
+bool SphereSweep::CapsuleAgainstBox(const btVector3& p1, const btVector3& p2, btScalar radius,
+                                    const btVector3& dir, btScalar maxDistance, const btTransform& pose,
+                                    const btVector3& half, Hit& hit) {
+    const btTransform inverse = pose.inverse();
+    const btVector3 a = inverse * p1, b = inverse * p2;
+    const btVector3 u = pose.getBasis().transpose() * dir;
+    if (SegmentBoxDistance(a, b, half) - radius <= kTouch) return false;
+    Contact c;
+    CapsEndsAgainstBox(a, b, u, half, radius, c);
+    SideAgainstEdges(a, b, u, half, radius, c);
+    CornersAgainstSide(a, b, u, half, radius, c);
+    if (!c.found || c.t > maxDistance) return false;
+    hit.distance = c.t;
+    hit.point = pose * c.point;
+    hit.normal = pose.getBasis() * c.normal;
     return true;
 }
