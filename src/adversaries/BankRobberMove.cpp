@@ -2,6 +2,7 @@
 
 #include "adversaries/EnemyKit.h"
 #include "missions/UIManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Transform.h"
@@ -9,6 +10,7 @@
 
 namespace {
 constexpr float FadeSeconds = 0.7f;
+constexpr float ArrivedSqr = 0.01f;
 
 void Switch(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
@@ -16,6 +18,7 @@ void Switch(const Ref<GameObject>& obj, bool on) {
 } // namespace
 
 void BankRobberMove::Start() {
+    anim_ = GetComponent<Animator>();
     if (Transform* w = CurrentWaypoint()) transform()->SetPosition(w->position());
 }
 
@@ -33,6 +36,7 @@ void BankRobberMove::Update() {
     if (Transform* w = CurrentWaypoint()) {
         EnemyKit::StepToward(*transform(), w->position(), speed);
         EnemyKit::Face(*transform(), w->position());
+        RestAtRouteEnd(*w);
     }
     if (EnemyKit::LevelIndex() == 4 && waypointcount == ChaseLoop) waypointcount = 0;
 }
@@ -55,6 +59,18 @@ void BankRobberMove::OnTriggerExit(Collider& other) {
     touching_.Exit(*other.gameObject());
     if (pendingWaypoint_.get() == other.gameObject() && !touching_.Touches(*other.gameObject()))
         pendingWaypoint_ = nullptr;
+}
+
+// A runner with nowhere further to go (a bystander at his flee point) stops running on the spot.
+void BankRobberMove::RestAtRouteEnd(const Transform& last) {
+    if (!anim_ || waypointcount + 1 != static_cast<int>(waypoints.size())) return;
+    if ((transform()->position() - last.position()).sqrMagnitude() > ArrivedSqr) return;
+    if (EnemyKit::InState(anim_.get(), "Running")) anim_->Play("Idle");
+}
+
+void BankRobberMove::StartFrom(const Vector3& at) {
+    if (Transform* w = CurrentWaypoint()) w->SetPosition(at);
+    transform()->SetPosition(at);
 }
 
 void BankRobberMove::CountWaypoint() {

@@ -5,7 +5,9 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 
+class Animator;
 class GameObject;
 class Transform;
 
@@ -30,6 +32,9 @@ public:
     void Inspect(Inspector& out) override;
 
     Coroutine imageoff();
+    // Moves the runner and the waypoint it runs for (with its volume) to `at`: a run handed over
+    // from someone else starts where they stood.
+    void StartFrom(const Vector3& at);
 
     static constexpr const char* RobbersText = "Robbers trying to rob bank van Go and stop them";
     // The chase route of level index 4 loops over its first eight waypoints.
@@ -40,7 +45,9 @@ private:
     void CountWaypoint();
     void ReachFinish();
     void EndCutscene();
+    void RestAtRouteEnd(const Transform& last);
     TouchSet touching_;
     // A "Waypoint" met while halted; it counts once the runner runs again and is still inside it.
     Ref<GameObject> pendingWaypoint_;
+    Ref<Animator> anim_;
 };

@@ -1,5 +1,6 @@
 #include "adversaries/TVS.h"
 
+#include "adversaries/BankRobberMove.h"
 #include "adversaries/EnemyKit.h"
 #include "missions/UIManager.h"
 #include "platform/anim/Animator.h"
@@ -85,7 +86,10 @@ void TVS::LostContact() {
 void TVS::HandOver() {
     SwitchFist(0, false);
     SwitchFist(1, false);
-    if (otherenemy) otherenemy->SetActive(true);
+    if (otherenemy) {
+        if (auto* run = otherenemy->GetComponent<BankRobberMove>()) run->StartFrom(transform()->position());
+        otherenemy->SetActive(true);
+    }
     movetovehicel = false;
     gameObject()->SetActive(false);
 }

@@ -4,6 +4,7 @@
 #include "adversaries/RotateCylinder.h"
 #include "adversaries/ZombieSpawn.h"
 #include "missions/UIManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
@@ -245,4 +246,34 @@ TEST_F(RobberTest, EscapeLosesAndDeathDropsTheBag) {
     EXPECT_TRUE(arrow->activeSelf());
     second->OnTriggerEnter(*Volume("FinishPoint"));
     EXPECT_FALSE(lose->activeSelf());
+}
+
+// A bystander run off to his flee point, the route's last with no volume, stops running there.
+TEST_F(RouteTest, BystanderStopsRunningAtHisFleePoint) {
+    BankRobberMove* r = nullptr;
+    Animator* anim = nullptr;
+    {
+        ConstructionScope scope;
+        EnemyRig::Parts parts = EnemyRig::Build("Bystander", "Untagged", {0, 0, 80}, 90, EnemyRig::Look{});
+        anim = parts.rig.animator;
+        r = parts.rig.root->AddComponent<BankRobberMove>();
+        r->speed = 0.2f;
+        for (float x : {0.0f, 8.0f}) {
+            GameObject* w = GameObject::Create("FleePoint");
+            w->transform()->SetPosition({x, 0, 80});
+            r->waypoints.emplace_back(w->transform());
+        }
+        GameObject* first = r->waypoints[0]->gameObject();
+        first->tag = "Waypoint";
+        auto* box = first->AddComponent<BoxCollider>();
+        box->SetSize({1.5f, 4, 1.5f});
+        box->SetIsTrigger(true);
+    }
+    RunFrames(1);
+    anim->Play("Running");
+    RunFrames(10);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Running")) << "still on his way";
+    RunSeconds(3);
+    EXPECT_NEAR(r->transform()->position().x, 8, 0.05f);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }

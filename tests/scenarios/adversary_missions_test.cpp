@@ -86,10 +86,16 @@ TEST_F(AdversaryMissionScenario, BossHandOverRunnerAndVanWinMissionThree) {
     TVS* boss = director->Tvs->GetComponent<TVS>();
     ASSERT_TRUE(boss->enabled()) << "the director wakes the boss once the gang is down";
     RunFrames(1);
+    // He has walked off his spot when he hands over: the runner starts where he stands.
+    const Vector3 handOverAt = boss->transform()->position() + Vector3(-4, 0, 0);
+    boss->transform()->SetPosition(handOverAt);
     boss->Health(boss->CurrentHealth - TVS::HandOverHealth + 10);
     RunFrames(2);
     EXPECT_TRUE(boss->handedOver());
     EXPECT_FALSE(director->Tvs->activeSelf());
+    GameObject* runner = GameObject::Find("BossRunner");
+    ASSERT_NE(runner, nullptr);
+    EXPECT_LT(Vector3::Distance(runner->transform()->position(), handOverAt), 1.0f);
     GameObject* van = GameObject::Find("GetawayVan");
     ASSERT_NE(van, nullptr);
     const double won = RunUntil(40, [] { return RunOutcome::Get() == "won"; });

@@ -95,8 +95,7 @@ std::vector<Ref<Transform>> Route(const std::string& name, GameObject* parent,
         w->transform()->SetPosition(points[k]);
         out.emplace_back(w->transform());
         if (k < tags.size() && *tags[k])
-            Volume(name + "Volume" + std::to_string(k), tags[k], route, points[k],
-                   {VolumeSize, 2, VolumeSize});
+            Volume(name + "Volume" + std::to_string(k), tags[k], w, points[k], {VolumeSize, 2, VolumeSize});
     }
     return out;
 }
