@@ -10,6 +10,9 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 // A character that reports the move axes and records the look-turning switch.
@@ -163,4 +166,73 @@ TEST_F(FollowCameraTest, PullBackEasesTheCameraOutAndBack) {
     walker->pullBack = 0;
     RunSeconds(1);
     EXPECT_NEAR(reach(), rest, 1e-3);
+}
+
+namespace {
+struct WallCase {
+    const char* name;
+    bool trigger;
+    int layer;
+    bool blocks;
+};
+} // namespace
+
+// A slab 2 m behind the standing character, square across the camera's line (which runs back
+// along -z from his head): solid scenery stops the camera in front of it, anything else does not.
+TEST_F(FollowCameraTest, CameraKeepsInFrontOfSolidSceneryBehindTheCharacter) {
+    const float fullReach =
+        std::sqrt(follow->distance * follow->distance +
+                  (follow->height - follow->lookHeight) * (follow->height - follow->lookHeight));
+    const WallCase cases[] = {
+        {"no wall", false, LayerMask::Default, false},
+        {"solid wall", false, LayerMask::Default, true},
+        {"climbable wall", false, LayerMask::Climb, true},
+        {"trigger", true, LayerMask::Default, false},
+        {"hit volume", false, LayerMask::IgnoreRaycast, false},
+        {"pedestrian", false, LayerMask::Pedestrians, false},
+    };
+    for (const WallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* wall = nullptr;
+        if (std::string(c.name) != "no wall") {
+            ConstructionScope scope;
+            wall = GameObject::Create("Wall");
+            wall->layer = c.layer;
+            wall->transform()->SetPosition(Vector3(0, 2, -2));
+            auto* box = wall->AddComponent<BoxCollider>();
+            box->SetSize({6, 6, 0.2f});
+            box->SetIsTrigger(c.trigger);
+        }
+        Physics::SyncTransforms();
+        RunFrames(2);
+        const float z = rig->transform()->position().z;
+        if (c.blocks) {
+            EXPECT_GT(z, -2 + 0.1f + follow->collisionRadius - 1e-3f);
+            EXPECT_LT(follow->reach(), fullReach);
+        } else {
+            EXPECT_NEAR(follow->reach(), fullReach, 1e-3);
+        }
+        if (wall) Object::Destroy(wall);
+        RunSeconds(2);
+    }
+}
+
+// Once the wall is gone the camera eases back out rather than jumping.
+TEST_F(FollowCameraTest, CameraEasesBackOutWhenTheWayClears) {
+    GameObject* wall = nullptr;
+    {
+        ConstructionScope scope;
+        wall = GameObject::Create("Wall");
+        wall->transform()->SetPosition(Vector3(0, 2, -1.5f));
+        wall->AddComponent<BoxCollider>()->SetSize({6, 6, 0.2f});
+    }
+    Physics::SyncTransforms();
+    RunFrames(2);
+    const float blocked = follow->reach();
+    Object::Destroy(wall);
+    RunFrames(2);
+    EXPECT_GT(follow->reach(), blocked);
+    EXPECT_LT(follow->reach(), blocked + 0.5f);
+    RunSeconds(3);
+    EXPECT_GT(follow->reach(), 4.5f);
 }

@@ -9,6 +9,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 void FollowCamera::Follow(Component* character) {
     // The one it leaves gets its look turning back, whatever the idle orbit was doing.
@@ -39,7 +42,7 @@ void FollowCamera::LateUpdate() {
     UpdateYaw(Time::deltaTime());
     UpdatePitch(Time::deltaTime());
     UpdatePullBack(Time::deltaTime());
-    Place();
+    Place(Time::deltaTime());
 }
 
 void FollowCamera::UpdateYaw(float dt) {
@@ -81,17 +84,40 @@ float FollowCamera::pitch() const {
     return RestPitch() + pitchOffset_;
 }
 
-void FollowCamera::Place() {
+void FollowCamera::Place(float dt) {
     const Vector3 lookAt = target->position() + Vector3(0, lookHeight, 0);
     const float tilt = pitch();
-    float reach = std::sqrt(distance * distance + (height - lookHeight) * (height - lookHeight)) *
-                  (1 + pullBackShare * pullBack_);
+    float wanted = std::sqrt(distance * distance + (height - lookHeight) * (height - lookHeight)) *
+                   (1 + pullBackShare * pullBack_);
     // Looking up brings the camera in rather than under the ground.
     const float drop = std::sin(tilt * Mathf::Deg2Rad);
-    if (drop < 0) reach = Mathf::Min(reach, (lookHeight - groundClearance) / -drop);
+    if (drop < 0) wanted = Mathf::Min(wanted, (lookHeight - groundClearance) / -drop);
+    const Vector3 back = -(Quaternion::Euler(tilt, yaw_, 0) * Vector3::forward());
+    const float clear = ClearReach(lookAt, back, wanted);
+    // Snap in at once (never a frame inside a wall), ease back out; the pull-back keeps its own pace.
+    pulledIn_ = Mathf::Max(wanted - clear, Mathf::MoveTowards(pulledIn_, 0, collisionEaseOut * dt));
+    reach_ = wanted - pulledIn_;
     Transform* t = transform();
-    t->SetPosition(lookAt - Quaternion::Euler(tilt, yaw_, 0) * Vector3::forward() * reach);
+    t->SetPosition(lookAt + back * reach_);
     t->LookAt(lookAt);
+}
+
+// Moving bodies (people, loose props) are passed through: the cast goes on from just past them.
+float FollowCamera::ClearReach(const Vector3& from, const Vector3& dir, float wanted) const {
+    constexpr int kMaxSkips = 4;
+    float travelled = 0;
+    RaycastHit hit;
+    for (int i = 0; i <= kMaxSkips; ++i) {
+        const Vector3 origin = from + dir * travelled;
+        if (!Physics::SphereCast(origin, collisionRadius, dir, hit, wanted - travelled, blockingLayers,
+                                 QueryTriggerInteraction::Ignore))
+            return wanted;
+        const bool moving = hit.rigidbody && !hit.rigidbody->isKinematic();
+        if (!moving) return Mathf::Max(0.0f, travelled + hit.distance - collisionGap);
+        travelled += hit.distance + collisionRadius;
+        if (travelled >= wanted) return wanted;
+    }
+    return wanted;
 }
 
 void FollowCamera::Inspect(Inspector& in) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/physics/LayerMask.h"
 
 class FollowTarget;
 class Transform;
@@ -35,6 +37,14 @@ public:
     // there and back at pullBackRate per second.
     float pullBackShare = 0.6f;
     float pullBackRate = 2.5f;
+    // What the camera keeps out of: solid scenery, not cars, people, hit volumes or water.
+    int blockingLayers = LayerMask::Ground & ~LayerMask::Of({LayerMask::Cars, LayerMask::Pedestrians});
+    // Radius of the sphere cast from the character's head toward the camera, and the gap kept
+    // in front of what it hits.
+    float collisionRadius = 0.25f;
+    float collisionGap = 0.1f;
+    // Metres per second at which the camera eases back out once the way is clear again.
+    float collisionEaseOut = 3;
 
     // Follows the character's transform; when it implements FollowTarget it also gets the idle orbit.
     void Follow(Component* character);
@@ -50,6 +60,8 @@ public:
     // Degrees below the horizontal that the camera looks, 0 looking level.
     float pitch() const;
     float pullBack() const { return pullBack_; }
+    // How far from the point it looks at the camera stands now, after keeping out of walls.
+    float reach() const { return reach_; }
     bool orbiting() const { return orbiting_; }
 
 private:
@@ -58,7 +70,8 @@ private:
     void UpdatePitch(float dt);
     void UpdatePullBack(float dt);
     float RestPitch() const;
-    void Place();
+    void Place(float dt);
+    float ClearReach(const Vector3& from, const Vector3& dir, float wanted) const;
 
     Ref<Component> subjectComponent_;
     FollowTarget* subject_ = nullptr;
@@ -66,6 +79,9 @@ private:
     // The player's tilt on top of the pitch that height and distance give.
     float pitchOffset_ = 0;
     float pullBack_ = 0;
+    // How much nearer than wanted a wall holds the camera; eases to 0 once the way clears.
+    float pulledIn_ = 0;
+    float reach_ = 0;
     bool yawChosen_ = false;
     bool orbiting_ = false;
 };
