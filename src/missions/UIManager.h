@@ -30,6 +30,8 @@ public:
     Ref<Text> DilogueText;
     Ref<GameObject> Level1;
     Ref<GameObject> Pausepanel;
+    // Hidden while the game is paused, so it never shows above the pause panel.
+    Ref<GameObject> PauseButton;
     Ref<Image> enemyimage;
     Ref<GameObject> tenthlevelcamera;
     Ref<GameObject> ninelevelcamera;

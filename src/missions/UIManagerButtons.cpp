@@ -41,11 +41,13 @@ void UIManager::Next() {
 void UIManager::GamePuase() {
     Time::timeScale = 0;
     if (Pausepanel) Pausepanel->SetActive(true);
+    if (PauseButton) PauseButton->SetActive(false);
 }
 
 void UIManager::GameResume() {
     Time::timeScale = 1;
     if (Pausepanel) Pausepanel->SetActive(false);
+    if (PauseButton) PauseButton->SetActive(true);
 }
 
 void UIManager::MainMenu() {

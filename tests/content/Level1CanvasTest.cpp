@@ -58,9 +58,11 @@ TEST_F(Level1CanvasTest, PauseAndResumeButtons) {
     Press(panels.canvas, "PauseButton");
     EXPECT_EQ(Time::timeScale, 0.0f);
     EXPECT_TRUE(panels.Pausepanel->activeSelf());
+    EXPECT_FALSE(panels.PauseButton->activeSelf());
     Press(panels.Pausepanel, "Resume");
     EXPECT_EQ(Time::timeScale, 1.0f);
     EXPECT_FALSE(panels.Pausepanel->activeSelf());
+    EXPECT_TRUE(panels.PauseButton->activeSelf());
 }
 
 TEST_F(Level1CanvasTest, PanelButtonsLoadTheirScenes) {

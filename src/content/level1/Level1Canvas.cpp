@@ -150,6 +150,7 @@ Level1Canvas::Panels Level1Canvas::Build(UIManager& director) {
     director.Diloguebox = out.Diloguebox;
     director.DilogueText = out.DilogueText;
     director.Pausepanel = out.Pausepanel;
+    director.PauseButton = out.PauseButton;
     director.enemyimage = out.enemyimage;
     director.Youwon = out.Youwon;
     director.stars.clear();
