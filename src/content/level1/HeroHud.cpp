@@ -85,7 +85,7 @@ GameObject* HeroHud::Build(HeroCtrl& hero) {
     GameObject* canvas = GameObject::Create("HeroHud");
     canvas->AddComponent<Canvas>();
     // A dim plate behind the bars and the score keeps them readable against a bright sky.
-    GameObject* plate = UiParts::Element("HudPlate", canvas, {0, 1}, {12, -12}, {392, 172});
+    GameObject* plate = UiParts::Element("HudPlate", canvas, {0, 1}, {12, -12}, {472, 172});
     plate->GetComponent<RectTransform>()->pivot = {0, 1};
     auto* shade = plate->AddComponent<Image>();
     shade->color = Color{0.03f, 0.04f, 0.07f, 0.45f};
@@ -108,13 +108,18 @@ GameObject* HeroHud::Build(HeroCtrl& hero) {
 }
 
 // The cycle shows element 0 bare-handed, 1 the sword, 3 the rifle and 4 the pistol; 2 is unused.
+// The icon sits on the plate right of the bars, on a darker well so it reads as the hand's content.
 void HeroHud::AddWeaponIcon(GameObject* canvas, HeroCtrl& hero) {
     static const std::shared_ptr<const Sprite> fist = Icon("weapon_none", Fist);
     static const std::shared_ptr<const Sprite> sword = Icon("weapon_sword", Blade);
     static const std::shared_ptr<const Sprite> pistol = Icon("weapon_pistol", Pistol);
     static const std::shared_ptr<const Sprite> rifle = Icon("weapon_rifle", Rifle);
     hero.weaponimagesAssig = {fist, sword, fist, rifle, pistol};
-    GameObject* g = UiParts::Element("weaponsimage", canvas, {0, 1}, {444, -52}, {64, 64});
+    GameObject* well = UiParts::Element("WeaponWell", canvas, {0, 1}, {396, -24}, {76, 76});
+    auto* back = well->AddComponent<Image>();
+    back->color = Color{0.05f, 0.05f, 0.08f, 0.75f};
+    back->raycastTarget = false;
+    GameObject* g = UiParts::Element("weaponsimage", canvas, {0, 1}, {402, -30}, {64, 64});
     auto* image = g->AddComponent<Image>();
     image->raycastTarget = false;
     image->sprite = fist;

@@ -66,7 +66,7 @@ void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas:
     GameObject* wanted = UiParts::Element("Wanted", canvas, {1, 1}, {-20, -20}, {300, 90});
     GameObject* barBack = UiParts::Element("enemyimageBack", wanted, {0.5f, 0}, {0, 0}, {300, 18});
     UiParts::Label("WantedCaption",
-                   UiParts::Element("WantedCaptionBox", wanted, {0.5f, 0}, {0, -20}, {300, 22}), "WANTED", 17,
+                   UiParts::Element("WantedCaptionBox", wanted, {0.5f, 0}, {0, 18}, {300, 20}), "WANTED", 17,
                    Text::Anchor::MiddleRight, 0);
     barBack->AddComponent<Image>()->color = BarBack;
     GameObject* bar = GameObject::Create("enemyimage", barBack);

@@ -177,7 +177,8 @@ void BuildBarriers(GameObject* parent, const CityLayout& city) {
 
 GameObject* BuildEnterButton(GameObject* hud) {
     if (!hud) return nullptr;
-    GameObject* button = UiParts::Element("CarButton", hud, {1, 0.5f}, {-90, 40}, {110, 110});
+    // Left of the mini-map and under the objective line, clear of the touch buttons' rows.
+    GameObject* button = UiParts::Element("CarButton", hud, {1, 1}, {-262, -192}, {110, 110});
     auto* image = button->AddComponent<Image>();
     image->sprite = OnScreenControls::Disc();
     image->color = {1, 0.85f, 0.3f, 0.55f};
