@@ -5,6 +5,7 @@
 
 #include "adversaries/ZombieSpawn.h"
 #include "content/level1/MissionEnemies.h"
+#include "content/level1/MissionPeople.h"
 #include "content/level1/MissionShot.h"
 #include "hero/HeroCtrl.h"
 #include "missions/ArrowMove.h"
@@ -124,7 +125,11 @@ GameObject* AddRescueTargets(std::array<MissionContent, 10>& missions) {
         Body("Body", target, Mesh::Capsule(), PropColor, {0, 0, 0}, {0.7f, 0.9f, 0.7f});
         return target;
     };
-    prop("GirleChair", "GirleChair", missions[1].group, Level1Missions::Site(1) + Vector3(0, 1, 0));
+    const auto hostage = [](const std::string& tag, GameObject* group, const Vector3& feet) {
+        MissionPeople::AddHostage(Trigger(tag, tag, group, feet + Vector3(0, 1, 0), {1.5f, 2, 1.5f}), feet,
+                                  180);
+    };
+    hostage("GirleChair", missions[1].group, Level1Missions::Site(1));
     // The hero picks them up by bumping into them, so they are solid; and they are kept out of his
     // casts, whose wall sweep would stop him just short of touching them.
     const auto solidProp = [&](int i) {
@@ -135,7 +140,7 @@ GameObject* AddRescueTargets(std::array<MissionContent, 10>& missions) {
         return target;
     };
     GameObject* bag = solidProp(2);
-    prop("Girls", "Girls", missions[6].group, Level1Missions::Site(6) + Vector3(0, 1, 0));
+    hostage("Girls", missions[6].group, Level1Missions::Site(6));
     return bag;
 }
 
