@@ -133,12 +133,12 @@ TEST_F(PedestrianTest, TwoHitsInOneFrameKillOnce) {
     Hit("Punch", "PunchL");
     Hit("Foot", "FootR");
     Hit("Spider", "Web");
+    // A death reached again in the same frame, before the component is gone, is a no-op.
+    person->Death();
     RunFramesSettled(2);
     EXPECT_EQ(score->score(), 10);
     EXPECT_EQ(UIManager::currentlevel, wanted + 1);
     EXPECT_EQ(Debug::CountOf("DestroyEnemy"), 1);
-    person->Death();
-    EXPECT_EQ(score->score(), 10);
 }
 
 // Run over: above 10 units a second, whatever the direction, by a car's own collider's tag.

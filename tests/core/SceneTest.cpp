@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "EngineFixture.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -66,12 +68,13 @@ TEST_F(SceneTest, LoadByBuildIndexAndUnknownScenesAreRefused) {
 }
 
 TEST_F(SceneTest, BeforeLoadHooksRunOnEveryLoad) {
-    int flushes = 0;
-    SceneManager::AddBeforeLoadHook([&] { ++flushes; });
+    // Hooks stay registered for the life of the process, so the counter must outlive the test.
+    auto flushes = std::make_shared<int>(0);
+    SceneManager::AddBeforeLoadHook([flushes] { ++*flushes; });
     SceneManager::LoadNow("One");
     SceneManager::LoadScene("Two");
     RunFrames(1);
-    EXPECT_EQ(flushes, 2);
+    EXPECT_EQ(*flushes, 2);
 }
 
 TEST_F(SceneTest, InstantiateNamesClonesAndAwakesAfterTheFactory) {
