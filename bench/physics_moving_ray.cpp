@@ -56,6 +56,28 @@ BENCHMARK(BM_OneRayAfterStepWith1000MovingBodies)
     ->UseManualTime()
     ->Iterations(500)
     ->Unit(benchmark::kMicrosecond);
+// The cast alone, with the tree already brought up to date after the step.
+static void BM_OneRayOnAnUpToDateTreeOf1000MovingBodies(benchmark::State& state) {
+    BuildDrifters();
+    PhysicsWorld& world = PhysicsWorld::Active();
+    RaycastHit hit;
+    int hits = 0;
+    for (auto _ : state) {
+        world.Step(0.02f);
+        world.movingTree();
+        const auto start = std::chrono::steady_clock::now();
+        hits += Physics::Raycast({0, 5, -kHalf}, {0.1f, 0, 1}, hit, 2 * kHalf);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hits"] = hits;
+    StaticState::ResetAll();
+}
+BENCHMARK(BM_OneRayOnAnUpToDateTreeOf1000MovingBodies)
+    ->UseManualTime()
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
 // The refit alone, with the bodies where the step left them.
 static void BM_RefitOfTheMovingTreeWith1000Bodies(benchmark::State& state) {
     BuildDrifters();
