@@ -41,6 +41,22 @@ void EnemyKit::Face(Transform& self, const Vector3& target) {
     if ((at - self.position()).sqrMagnitude() > 1e-8f) self.LookAt(at);
 }
 
+void EnemyKit::RunAt(Transform& self, Animator* anim, const Vector3& target, float step) {
+    StepToward(self, target, step);
+    if (anim) anim->Play("Run");
+    Face(self, target);
+}
+
+void EnemyKit::ResumeRoute(GameObject* self, Animator* anim) {
+    SetRunner(self, true);
+    if (anim) anim->Play("Run");
+}
+
+void EnemyKit::FireAt(Transform& self, Animator* anim, const GameObject* target) {
+    if (anim) anim->SetTrigger("Fire");
+    if (target) Face(self, target->transform()->position());
+}
+
 int EnemyKit::LevelIndex() {
     return PlayerPrefs::GetInt(ProgressKeys::Levels);
 }
@@ -100,6 +116,12 @@ void EnemyKit::AddScore(int points) {
 void EnemyKit::ShowHealth(Image* bar, int current, int maximum) {
     if (!bar) return;
     bar->SetFillAmount(maximum != 0 ? static_cast<float>(current) / static_cast<float>(maximum) : 0.0f);
+}
+
+bool EnemyKit::Drain(int& health, int maximum, Image* bar, int amount) {
+    health -= amount;
+    ShowHealth(bar, health, maximum);
+    return health <= 0;
 }
 
 void EnemyKit::LeaveCorpse(GameObject& body, float seconds) {

@@ -21,6 +21,12 @@ public:
     static void StepToward(Transform& self, const Vector3& target, float step);
     // Turns the forward axis toward `target`, world up staying up.
     static void Face(Transform& self, const Vector3& target);
+    // The chase step: toward `target` by at most `step` (per 1/50 s) in the run clip, facing it.
+    static void RunAt(Transform& self, Animator* anim, const Vector3& target, float step);
+    // Back on its own route runner, in the run clip.
+    static void ResumeRoute(GameObject* self, Animator* anim);
+    // The fire trigger, facing `target` when there is one.
+    static void FireAt(Transform& self, Animator* anim, const GameObject* target);
 
     // The stored level index, read anew at each use.
     static int LevelIndex();
@@ -46,6 +52,8 @@ public:
     static void AddScore(int points);
     // The bar's fill: current over maximum health (the image keeps it within 0..1).
     static void ShowHealth(Image* bar, int current, int maximum);
+    // Takes `amount` off `health` and shows it on the bar; true once it is empty.
+    static bool Drain(int& health, int maximum, Image* bar, int amount);
     // The body stays a while after its death, then leaves the scene.
     static void LeaveCorpse(GameObject& body, float seconds);
 

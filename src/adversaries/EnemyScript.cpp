@@ -59,8 +59,7 @@ void EnemyScript::ApplyCeiling() {
 
 void EnemyScript::Fire() {
     destroyenemy = DestroyEnemy::destroy;
-    if (anim) anim->SetTrigger("Fire");
-    EnemyKit::Face(*transform(), player->transform()->position());
+    EnemyKit::FireAt(*transform(), anim.get(), player.get());
 }
 
 // The step moves it; the agent, which leaves the position to this script, plans the way.

@@ -65,10 +65,7 @@ void EnemyScript2::OnTriggerExit(Collider& other) {
 
 void EnemyScript2::Health(int a) {
     if (dead_) return;
-    CurrentHealth -= a;
-    EnemyKit::ShowHealth(Healthbar.get(), CurrentHealth, maxhealth);
-    if (CurrentHealth > 0) return;
-    Die();
+    if (EnemyKit::Drain(CurrentHealth, maxhealth, Healthbar.get(), a)) Die();
 }
 
 void EnemyScript2::Die() {

@@ -85,9 +85,7 @@ void MissionGunman::ChaseBand() {
     for (int stops : traits_.chaseStopsRunner)
         if (level == stops) EnemyKit::SetRunner(gameObject(), false);
     destroyenemy = DestroyEnemy::destroy;
-    EnemyKit::StepToward(*transform(), player->transform()->position(), traits_.chaseStep);
-    if (anim) anim->Play("Run");
-    EnemyKit::Face(*transform(), player->transform()->position());
+    EnemyKit::RunAt(*transform(), anim.get(), player->transform()->position(), traits_.chaseStep);
 }
 
 void MissionGunman::FiringRange() {
@@ -98,28 +96,22 @@ void MissionGunman::FiringRange() {
         EnemyKit::SetRunner(gameObject(), false);
         destroyenemy = DestroyEnemy::destroy;
     }
-    if (anim) anim->SetTrigger("Fire");
-    if (target) EnemyKit::Face(*transform(), target->transform()->position());
+    EnemyKit::FireAt(*transform(), anim.get(), target.get());
 }
 
 void MissionGunman::LostContact() {
     if (distance < maxDistance || destroyenemy != DestroyEnemy::destroy) return;
-    if (EnemyKit::LevelIs({2, 5})) {
-        EnemyKit::SetRunner(gameObject(), true);
-        if (anim) anim->Play("Run");
-        return;
-    }
-    EnemyKit::StepToward(*transform(), player->transform()->position(), LostContactStep);
-    if (anim) anim->Play("Run");
-    EnemyKit::Face(*transform(), player->transform()->position());
+    if (EnemyKit::LevelIs({2, 5}))
+        EnemyKit::ResumeRoute(gameObject(), anim.get());
+    else
+        EnemyKit::RunAt(*transform(), anim.get(), player->transform()->position(), LostContactStep);
 }
 
 // The route gunman without a chase: back on its route whenever the hero is out of firing range.
 void MissionGunman::BeyondFiringRange() {
     if (distance <= mindistance || destroyenemy != DestroyEnemy::destroy || !EnemyKit::LevelIs({2, 5}))
         return;
-    EnemyKit::SetRunner(gameObject(), true);
-    if (anim) anim->Play("Run");
+    EnemyKit::ResumeRoute(gameObject(), anim.get());
 }
 
 // A blow counts once, however many of the body's colliders it meets.
@@ -160,10 +152,7 @@ void MissionGunman::OnTriggerExit(Collider& other) {
 
 void MissionGunman::Health(int a) {
     if (dead_) return;
-    CurrentHealth -= a;
-    EnemyKit::ShowHealth(Healthbar.get(), CurrentHealth, maxhealth);
-    if (CurrentHealth > 0) return;
-    Die();
+    if (EnemyKit::Drain(CurrentHealth, maxhealth, Healthbar.get(), a)) Die();
 }
 
 // Runs once, however many blows land in the frame before the component goes.

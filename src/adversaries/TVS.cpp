@@ -56,9 +56,7 @@ void TVS::Fight() {
 void TVS::ChaseBand() {
     if (EnemyKit::LevelIndex() == 2) EnemyKit::SetRunner(gameObject(), false);
     destroyenemy = DestroyEnemy::destroy;
-    EnemyKit::StepToward(*transform(), player->transform()->position(), Step);
-    if (anim) anim->Play("Run");
-    EnemyKit::Face(*transform(), player->transform()->position());
+    EnemyKit::RunAt(*transform(), anim.get(), player->transform()->position(), Step);
 }
 
 void TVS::FiringRange() {
@@ -66,20 +64,15 @@ void TVS::FiringRange() {
         EnemyKit::SetRunner(gameObject(), false);
         destroyenemy = DestroyEnemy::destroy;
     }
-    if (anim) anim->SetTrigger("Fire");
-    if (target) EnemyKit::Face(*transform(), target->transform()->position());
+    EnemyKit::FireAt(*transform(), anim.get(), target.get());
 }
 
 void TVS::LostContact() {
     if (distance < maxDistance || destroyenemy != DestroyEnemy::destroy) return;
-    if (EnemyKit::LevelIndex() == 2) {
-        EnemyKit::SetRunner(gameObject(), true);
-        if (anim) anim->Play("Run");
-        return;
-    }
-    EnemyKit::StepToward(*transform(), player->transform()->position(), Step);
-    if (anim) anim->Play("Run");
-    EnemyKit::Face(*transform(), player->transform()->position());
+    if (EnemyKit::LevelIndex() == 2)
+        EnemyKit::ResumeRoute(gameObject(), anim.get());
+    else
+        EnemyKit::RunAt(*transform(), anim.get(), player->transform()->position(), Step);
 }
 
 // The boss runs for the getaway van and someone else carries on.
@@ -135,10 +128,7 @@ void TVS::OnTriggerExit(Collider& other) {
 
 void TVS::Health(int a) {
     if (!enabled() || !movetovehicel || dead_) return;
-    CurrentHealth -= a;
-    EnemyKit::ShowHealth(Healthbar.get(), CurrentHealth, maxhealth);
-    if (CurrentHealth > 0) return;
-    Die();
+    if (EnemyKit::Drain(CurrentHealth, maxhealth, Healthbar.get(), a)) Die();
 }
 
 void TVS::Die() {

@@ -1,4 +1,5 @@
 #include "AdversaryFixture.h"
+#include "adversaries/BankRobberMove.h"
 #include "adversaries/TVS.h"
 #include "missions/ScoreManager.h"
 #include "missions/UIManager.h"
@@ -62,6 +63,52 @@ TEST_F(BossTest, HalfHealthTableByLevel) {
         Object::Destroy(other);
         RunFrames(1);
     }
+}
+
+// The boss's band by level: it chases inside `maxDistance`, and once it has lost the hero it runs
+// after him, or back on its route in level 2 only.
+TEST_F(BossTest, ChaseAndLostContactByLevel) {
+    const struct {
+        int level;
+        bool engaged;
+        float step;
+        bool runnerOn;
+    } rows[] = {
+        {0, false, 0, false},   // never engaged and far: stands
+        {0, true, 0.2f, false}, // lost contact: runs after the hero
+        {5, true, 0.2f, false}, // the gunmen's second route level is not the boss's
+        {2, true, 0, true},     // back on its route
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("level " + std::to_string(row.level) + (row.engaged ? " engaged" : ""));
+        SetLevel(row.level);
+        TVS* boss = Boss(100);
+        if (row.engaged) boss->destroyenemy = TVS::DestroyEnemy::destroy;
+        auto* runner = boss->gameObject()->AddComponent<BankRobberMove>();
+        runner->SetEnabled(false);
+        RunFrames(1);
+        const Vector3 before = boss->transform()->position();
+        RunFrames(1);
+        EXPECT_NEAR(Vector3::Distance(before, boss->transform()->position()), row.step, 1e-3f);
+        EXPECT_EQ(runner->enabled(), row.runnerOn);
+        Object::Destroy(boss->gameObject());
+        Object::Destroy(other);
+        RunFrames(1);
+    }
+}
+
+// Inside the band it closes in at its step and takes no route.
+TEST_F(BossTest, ChasesInsideTheBand) {
+    SetLevel(2);
+    TVS* boss = Boss(100);
+    boss->transform()->SetPosition({0, 0, 10});
+    auto* runner = boss->gameObject()->AddComponent<BankRobberMove>();
+    RunFrames(1);
+    const Vector3 before = boss->transform()->position();
+    RunFrames(1);
+    EXPECT_NEAR(Vector3::Distance(before, boss->transform()->position()), 0.2f, 1e-3f);
+    EXPECT_FALSE(runner->enabled());
+    EXPECT_EQ(boss->destroyenemy, TVS::DestroyEnemy::destroy);
 }
 
 // A web ball costs 50 and stuns the boss for a while, not for good.

@@ -185,6 +185,37 @@ TEST_F(GunmanTest, ChaseFireAndRouteByClassAndLevel) {
     }
 }
 
+// Engaged and then left beyond `maxDistance`: the route levels put it back on its route, elsewhere it
+// runs after the hero at the lost-contact step, whatever its chase step.
+TEST_F(GunmanTest, LostContactResumesTheRouteOrRunsAfterTheHero) {
+    const struct {
+        int cls;
+        int level;
+        float step;
+        bool runnerOn;
+    } rows[] = {
+        {1, 0, 0.2f, false}, {1, 2, 0, true}, {1, 5, 0, true}, {3, 0, 0.2f, false}, {3, 5, 0, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("EnemyScript" + std::to_string(row.cls) + " level " + std::to_string(row.level));
+        SetLevel(row.level);
+        MissionGunman* g = Make(row.cls, {0, 0, 30});
+        g->mindistance = 5;
+        g->maxDistance = 20;
+        g->destroyenemy = MissionGunman::DestroyEnemy::destroy;
+        auto* runner = g->gameObject()->AddComponent<BankRobberMove>();
+        runner->SetEnabled(false);
+        RunFrames(1);
+        const Vector3 before = g->transform()->position();
+        RunFrames(1);
+        EXPECT_NEAR(Vector3::Distance(before, g->transform()->position()), row.step, 1e-3f);
+        EXPECT_EQ(runner->enabled(), row.runnerOn);
+        EXPECT_TRUE(InState(g, "Run"));
+        Object::Destroy(g->gameObject());
+        RunFrames(1);
+    }
+}
+
 // Paused, the chase step is 0: steps written per frame are per 1/50 s of game time.
 TEST_F(GunmanTest, PausedGunmanDoesNotMove) {
     MissionGunman* g = Make(1, {0, 0, 10});
