@@ -1,7 +1,6 @@
 // The full city of the gameplay scene, headless: its load (the navigation mesh from its cache after
 // the first), one physics step of its world with the hero on it, 10,000 rays of the kinds the game
 // casts against it, and the hero's tick while he climbs.
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchEngine.h"
+#include "BenchRays.h"
 #include "content/ContentScenes.h"
 #include "content/level1/CityLayout.h"
 #include "hero/HeroCtrl.h"
@@ -20,39 +20,16 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
-struct Ray {
-    Vector3 origin, direction;
-    float length;
-};
-
 // Camera shots along the streets and up at the towers, short sensors, ground probes.
-std::vector<Ray> CityRays() {
+std::vector<BenchRays::Ray> CityRays() {
     const CityLayout& city = CityLayout::Get();
     Random::InitState(11);
-    std::vector<Ray> rays;
-    for (int i = 0; i < 10000; ++i) {
-        const Vector3 at{Random::Range(city.min.x, city.max.x), 1.5f, Random::Range(city.min.z, city.max.z)};
-        const float yaw = Random::Range(0.0f, 360.0f) * Mathf::Deg2Rad;
-        const Vector3 flat{std::sin(yaw), 0, std::cos(yaw)};
-        switch (i % 3) {
-        case 0:
-            rays.push_back({at + Vector3(0, 2, 0), Vector3::Normalize(flat + Vector3(0, 0.1f, 0)), 300});
-            break;
-        case 1:
-            rays.push_back({at, flat, 10});
-            break;
-        default:
-            rays.push_back({at + Vector3(0, 0.9f, 0), Vector3::down(), 1.5f});
-            break;
-        }
-    }
-    return rays;
+    return BenchRays::StreetMix(10000, city.min, city.max, 0.1f, 300);
 }
 } // namespace
 
@@ -87,13 +64,10 @@ static void BM_10000RaysAgainstFullCity(benchmark::State& state) {
     ContentScenes::RegisterAll();
     SceneManager::LoadNow("Level1");
     FrameLoop::RunFrame();
-    const std::vector<Ray> rays = CityRays();
+    const std::vector<BenchRays::Ray> rays = CityRays();
     int hits = 0;
     for (auto _ : state) {
-        hits = 0;
-        RaycastHit hit;
-        for (const Ray& r : rays)
-            hits += Physics::Raycast(r.origin, r.direction, hit, r.length);
+        hits = BenchRays::CastAll(rays);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = hits;

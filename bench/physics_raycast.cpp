@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRays.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
@@ -18,11 +19,6 @@ namespace {
 constexpr int kBuildings = 2000;
 constexpr int kRays = 10000;
 constexpr float kBlock = 30;
-
-struct Ray {
-    Vector3 origin, direction;
-    float length;
-};
 
 void BuildCity() {
     StaticState::ResetAll();
@@ -43,39 +39,18 @@ void BuildCity() {
     PhysicsWorld::Active().Step(0.02f);
 }
 
-std::vector<Ray> MakeRays() {
-    std::vector<Ray> rays;
-    rays.reserve(kRays);
+std::vector<BenchRays::Ray> MakeRays() {
     const float half = 22 * kBlock;
-    for (int i = 0; i < kRays; ++i) {
-        const Vector3 at{Random::Range(-half, half), 1.5f, Random::Range(-half, half)};
-        const float yaw = Random::Range(0.0f, 360.0f) * Mathf::Deg2Rad;
-        const Vector3 flat{std::sin(yaw), 0, std::cos(yaw)};
-        switch (i % 3) {
-        case 0:
-            rays.push_back({at + Vector3(0, 2, 0), Vector3::Normalize(flat + Vector3(0, -0.05f, 0)), 2000});
-            break;
-        case 1:
-            rays.push_back({at, flat, 10});
-            break;
-        default:
-            rays.push_back({at + Vector3(0, 0.9f, 0), Vector3::down(), 1.5f});
-            break;
-        }
-    }
-    return rays;
+    return BenchRays::StreetMix(kRays, Vector3(-half, 0, -half), Vector3(half, 0, half), -0.05f, 2000);
 }
 } // namespace
 
 static void BM_10000RaycastsAgainst2000Buildings(benchmark::State& state) {
     BuildCity();
-    const std::vector<Ray> rays = MakeRays();
+    const std::vector<BenchRays::Ray> rays = MakeRays();
     int hits = 0;
     for (auto _ : state) {
-        hits = 0;
-        RaycastHit hit;
-        for (const Ray& r : rays)
-            hits += Physics::Raycast(r.origin, r.direction, hit, r.length);
+        hits = BenchRays::CastAll(rays);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = hits;
@@ -86,13 +61,13 @@ BENCHMARK(BM_10000RaycastsAgainst2000Buildings)->Unit(benchmark::kMillisecond);
 // The same casts swept by a standing person's capsule: the character motor's and the camera's kind.
 static void BM_10000CapsuleCastsAgainst2000Buildings(benchmark::State& state) {
     BuildCity();
-    const std::vector<Ray> rays = MakeRays();
+    const std::vector<BenchRays::Ray> rays = MakeRays();
     const Vector3 up{0, 0.45f, 0};
     int hits = 0;
     for (auto _ : state) {
         hits = 0;
         RaycastHit hit;
-        for (const Ray& r : rays)
+        for (const BenchRays::Ray& r : rays)
             hits += Physics::CapsuleCast(r.origin - up, r.origin + up, 0.4f, r.direction, hit, r.length);
         benchmark::DoNotOptimize(hits);
     }
