@@ -12,15 +12,10 @@ using Piece = CityDistrict::Piece;
 constexpr auto Box = &CityDistrict::Box;
 constexpr auto Standing = &CityDistrict::Standing;
 
-constexpr Color kSidewalk{0.56f, 0.55f, 0.52f};
-constexpr Color kGrass{0.30f, 0.48f, 0.24f};
-constexpr Color kConcrete{0.62f, 0.62f, 0.60f};
 constexpr Color kWallRun{0.78f, 0.42f, 0.20f};
 constexpr Color kHighWall{0.45f, 0.47f, 0.55f};
-constexpr Color kFacades[] = {
-    {0.76f, 0.68f, 0.55f}, {0.55f, 0.62f, 0.72f}, {0.62f, 0.36f, 0.30f}, {0.70f, 0.70f, 0.66f},
-    {0.40f, 0.45f, 0.50f}, {0.80f, 0.75f, 0.62f}, {0.50f, 0.56f, 0.48f},
-};
+// The district's blocks cycle through the first seven facades.
+constexpr int kDistrictFacades = 7;
 // Building heights per block, four lots each, so the skyline steps up and down.
 constexpr float kHeights[8][4] = {
     {8, 14, 22, 10}, {30, 12, 18, 45}, {16, 9, 26, 12}, {20, 38, 11, 15},
@@ -46,6 +41,26 @@ Piece CityDistrict::Standing(std::string name, Kind kind, float x, float z, Vect
                              Color color) {
     return Box(std::move(name), kind, Vector3(x, floor + size.y * 0.5f, z), size, color);
 }
+Piece CityDistrict::BlockSlab(std::string name, Vector3 center) {
+    return Standing(std::move(name), Kind::Sidewalk, center.x, center.z,
+                    Vector3(kBlockSize, kSidewalkHeight, kBlockSize), 0, kSidewalkColor);
+}
+
+Vector3 CityDistrict::LotOffset(int q) {
+    const float half = (kLotSize + kLotGap) * 0.5f;
+    return Vector3((q % 2 == 0 ? -1.0f : 1.0f) * half, 0, (q / 2 == 0 ? -1.0f : 1.0f) * half);
+}
+
+Piece CityDistrict::Ramp(std::string name, Vector3 topCenter, float width, float run, float rise,
+                         float thickness, Color color) {
+    const float pitch = -std::atan2(rise, run) * Mathf::Rad2Deg;
+    const Vector3 normal = Quaternion::Euler(pitch, 0, 0) * Vector3::up();
+    Piece ramp = Box(std::move(name), Kind::Ramp, topCenter - normal * (thickness * 0.5f),
+                     Vector3(width, thickness, std::sqrt(run * run + rise * rise)), color);
+    ramp.pitch = pitch;
+    return ramp;
+}
+
 Vector3 CityDistrict::BlockCenter(int i, int j) {
     return Vector3((static_cast<float>(i) - 1) * kPitch, 0, (static_cast<float>(j) - 1) * kPitch);
 }
@@ -59,8 +74,7 @@ std::vector<CityDistrict::Piece> CityDistrict::Layout() {
     for (int j = 0; j < kBlocks; ++j)
         for (int i = 0; i < kBlocks; ++i) {
             const Vector3 c = BlockCenter(i, j);
-            out.push_back(Standing("Block" + std::to_string(i) + std::to_string(j), Kind::Sidewalk, c.x, c.z,
-                                   Vector3(kBlockSize, kSidewalkHeight, kBlockSize), 0, kSidewalk));
+            out.push_back(BlockSlab("Block" + std::to_string(i) + std::to_string(j), c));
             if (i == 1 && j == 1)
                 AddPark(out);
             else
@@ -75,26 +89,20 @@ void CityDistrict::AddBuildingBlock(std::vector<Piece>& out, int i, int j) {
     const int slot = j * kBlocks + i;
     const int block = slot > 4 ? slot - 1 : slot;
     const Vector3 c = BlockCenter(i, j);
-    const float inner = kBlockSize - 2 * kSidewalkWidth;
-    const float gap = 2;
-    const float lotSize = (inner - gap) * 0.5f;
     for (int q = 0; q < 4; ++q) {
-        const float dx = (q % 2 == 0 ? -1.0f : 1.0f) * (lotSize + gap) * 0.5f;
-        const float dz = (q / 2 == 0 ? -1.0f : 1.0f) * (lotSize + gap) * 0.5f;
+        const Vector3 lot = c + LotOffset(q);
         const float height = kHeights[block][q];
-        const Color& facade = kFacades[(block * 4 + q) % 7];
-        out.push_back(Standing("Building" + std::to_string(block) + std::to_string(q), Kind::Building,
-                               c.x + dx, c.z + dz, Vector3(lotSize, height, lotSize), kSidewalkHeight,
-                               facade));
+        const Color& facade = kFacades[(block * 4 + q) % kDistrictFacades];
+        out.push_back(Standing("Building" + std::to_string(block) + std::to_string(q), Kind::Building, lot.x,
+                               lot.z, Vector3(kLotSize, height, kLotSize), kSidewalkHeight, facade));
     }
 }
 
 // The middle block: a lane up the middle to a ramp, alleys on the west, obstacles on the east, steps
 // down from the platform.
 void CityDistrict::AddPark(std::vector<Piece>& out) {
-    const float inner = kBlockSize - 2 * kSidewalkWidth;
-    out.push_back(
-        Standing("ParkLawn", Kind::Sidewalk, 0, 0, Vector3(inner, 0.02f, inner), kSidewalkHeight, kGrass));
+    out.push_back(Standing("ParkLawn", Kind::Sidewalk, 0, 0, Vector3(kBlockInner, 0.02f, kBlockInner),
+                           kSidewalkHeight, kGrassColor));
 
     // Alleys between tall walls: one narrow enough that both walls are in reach, one for a single side.
     struct Alley {
@@ -112,29 +120,21 @@ void CityDistrict::AddPark(std::vector<Piece>& out) {
 
     // Low obstacles meet only the low probe; high walls meet both.
     out.push_back(
-        Standing("LowObstacle1", Kind::Obstacle, 7, -12, Vector3(3, 1, 0.6f), kParkFloor, kConcrete));
+        Standing("LowObstacle1", Kind::Obstacle, 7, -12, Vector3(3, 1, 0.6f), kParkFloor, kConcreteColor));
     out.push_back(
-        Standing("LowObstacle2", Kind::Obstacle, 12, -6, Vector3(3, 1, 0.6f), kParkFloor, kConcrete));
-    out.push_back(
-        Standing("LowObstacle3", Kind::Obstacle, -4, -14, Vector3(2, 0.9f, 0.6f), kParkFloor, kConcrete));
+        Standing("LowObstacle2", Kind::Obstacle, 12, -6, Vector3(3, 1, 0.6f), kParkFloor, kConcreteColor));
+    out.push_back(Standing("LowObstacle3", Kind::Obstacle, -4, -14, Vector3(2, 0.9f, 0.6f), kParkFloor,
+                           kConcreteColor));
     out.push_back(Standing("HighWall1", Kind::Obstacle, 8, 0, Vector3(4, 3, 0.5f), kParkFloor, kHighWall));
     out.push_back(
         Standing("HighWall2", Kind::Obstacle, 13, 5, Vector3(4, 3.5f, 0.5f), kParkFloor, kHighWall));
 
     // Ramp up the lane to the platform.
     const float rampStart = 2, rampEnd = 12;
-    const float run = rampEnd - rampStart;
-    const float slope = std::sqrt(run * run + kPlatformHeight * kPlatformHeight);
-    const float pitch = -std::atan2(kPlatformHeight, run) * Mathf::Rad2Deg;
-    const float thickness = 0.3f;
     const Vector3 topCenter(0, kParkFloor + kPlatformHeight * 0.5f, (rampStart + rampEnd) * 0.5f);
-    const Vector3 normal = Quaternion::Euler(pitch, 0, 0) * Vector3::up();
-    Piece ramp = Box("Ramp", Kind::Ramp, topCenter - normal * (thickness * 0.5f),
-                     Vector3(8, thickness, slope), kConcrete);
-    ramp.pitch = pitch;
-    out.push_back(ramp);
+    out.push_back(Ramp("Ramp", topCenter, 8, rampEnd - rampStart, kPlatformHeight, 0.3f, kConcreteColor));
     out.push_back(Standing("Platform", Kind::Platform, 0, 14.5f, Vector3(8, kPlatformHeight, 5), kParkFloor,
-                           kConcrete));
+                           kConcreteColor));
 
     // Steps down the east side of the platform.
     constexpr int kSteps = 12;
@@ -143,6 +143,6 @@ void CityDistrict::AddPark(std::vector<Piece>& out) {
     for (int k = 1; k <= kSteps; ++k) {
         const float x = 4 + (static_cast<float>(kSteps - k) + 0.5f) * tread;
         out.push_back(Standing("Step" + std::to_string(k), Kind::Step, x, 14.5f,
-                               Vector3(tread, rise * static_cast<float>(k), 5), kParkFloor, kConcrete));
+                               Vector3(tread, rise * static_cast<float>(k), 5), kParkFloor, kConcreteColor));
     }
 }

@@ -62,6 +62,20 @@ public:
     static constexpr float kSidewalkWidth = 3;
     static constexpr float kSidewalkHeight = 0.1f;
     static constexpr float kPitch = kBlockSize + kStreetWidth;
+    // Inside the sidewalk ring, where the lots and parks go.
+    static constexpr float kBlockInner = kBlockSize - 2 * kSidewalkWidth;
+    // Four square lots a block, two by two, `kLotGap` apart.
+    static constexpr float kLotGap = 2;
+    static constexpr float kLotSize = (kBlockInner - kLotGap) * 0.5f;
+
+    // The colours the whole city shares with the district.
+    static constexpr Color kSidewalkColor{0.56f, 0.55f, 0.52f};
+    static constexpr Color kGrassColor{0.30f, 0.48f, 0.24f};
+    static constexpr Color kConcreteColor{0.62f, 0.62f, 0.60f};
+    static constexpr Color kFacades[] = {
+        {0.76f, 0.68f, 0.55f}, {0.55f, 0.62f, 0.72f}, {0.62f, 0.36f, 0.30f}, {0.70f, 0.70f, 0.66f},
+        {0.40f, 0.45f, 0.50f}, {0.80f, 0.75f, 0.62f}, {0.50f, 0.56f, 0.48f}, {0.66f, 0.58f, 0.50f},
+    };
 
     // The nine blocks: their sidewalk slabs, buildings and the park.
     static std::vector<Piece> Layout();
@@ -74,6 +88,14 @@ public:
     static Piece Box(std::string name, Kind kind, Vector3 center, Vector3 size, Color color);
     static Piece Standing(std::string name, Kind kind, float x, float z, Vector3 size, float floor,
                           Color color);
+    // The sidewalk slab that covers a whole block.
+    static Piece BlockSlab(std::string name, Vector3 center);
+    // From the block's centre to the centre of lot q (0..3: south-west, south-east, north-west,
+    // north-east).
+    static Vector3 LotOffset(int q);
+    // A ramp `width` across whose top face, centred on `topCenter`, climbs `rise` over `run` along z.
+    static Piece Ramp(std::string name, Vector3 topCenter, float width, float run, float rise,
+                      float thickness, Color color);
 
 private:
     static void AddBuildingBlock(std::vector<Piece>& out, int i, int j);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "content/level1/CityClimbables.h"
 #include "platform/core/Mathf.h"
-#include "platform/core/Quaternion.h"
 #include "platform/physics/LayerMask.h"
 
 namespace {
@@ -17,19 +17,17 @@ constexpr auto Standing = &CityDistrict::Standing;
 
 constexpr Color kRoad{0.17f, 0.17f, 0.19f};
 constexpr Color kMarking{0.92f, 0.82f, 0.25f};
-constexpr Color kSidewalk{0.56f, 0.55f, 0.52f};
-constexpr Color kGrass{0.30f, 0.48f, 0.24f};
+constexpr Color kSidewalk = CityDistrict::kSidewalkColor;
+constexpr Color kGrass = CityDistrict::kGrassColor;
 constexpr Color kBark{0.36f, 0.25f, 0.16f};
 constexpr Color kLeaves{0.20f, 0.42f, 0.20f};
-constexpr Color kConcrete{0.62f, 0.62f, 0.60f};
+constexpr Color kConcrete = CityDistrict::kConcreteColor;
 constexpr Color kStone{0.48f, 0.46f, 0.42f};
 constexpr Color kBarrier{0.35f, 0.33f, 0.30f};
 constexpr Color kRiverBed{0.30f, 0.27f, 0.20f};
 constexpr Color kWater{0.14f, 0.32f, 0.46f, 0.78f};
-constexpr Color kFacades[] = {
-    {0.76f, 0.68f, 0.55f}, {0.55f, 0.62f, 0.72f}, {0.62f, 0.36f, 0.30f}, {0.70f, 0.70f, 0.66f},
-    {0.40f, 0.45f, 0.50f}, {0.80f, 0.75f, 0.62f}, {0.50f, 0.56f, 0.48f}, {0.66f, 0.58f, 0.50f},
-};
+constexpr auto& kFacades = CityDistrict::kFacades;
+constexpr int kFacadeCount = static_cast<int>(std::size(kFacades));
 
 constexpr float kHalfStreet = CityLayout::kStreetWidth * 0.5f;
 constexpr float kSidewalkHeight = CityDistrict::kSidewalkHeight;
@@ -198,8 +196,7 @@ void CityLayout::AddBlocks() {
             sidewalks.push_back(Area{b.name, b.center + Vector3(0, kSidewalkHeight * 0.5f, 0),
                                      Vector3(kBlockSize, kSidewalkHeight, kBlockSize)});
             if (district) continue;
-            pieces.push_back(Standing(b.name, Kind::Sidewalk, b.center.x, b.center.z,
-                                      Vector3(kBlockSize, kSidewalkHeight, kBlockSize), 0, kSidewalk));
+            pieces.push_back(CityDistrict::BlockSlab(b.name, b.center));
             switch (b.use) {
             case BlockUse::Towers:
                 AddTowerBlock(b);
@@ -219,12 +216,9 @@ void CityLayout::AddBlocks() {
 
 // Four lots of seeded heights; about half of them can be climbed.
 void CityLayout::AddOuterBlock(const Block& b) {
-    const float inner = kBlockSize - 2 * kSidewalkWidth;
-    const float gap = 2;
-    const float lot = (inner - gap) * 0.5f;
+    constexpr float lot = CityDistrict::kLotSize;
     for (int q = 0; q < 4; ++q) {
-        const float dx = (q % 2 == 0 ? -1.0f : 1.0f) * (lot + gap) * 0.5f;
-        const float dz = (q / 2 == 0 ? -1.0f : 1.0f) * (lot + gap) * 0.5f;
+        const Vector3 at = b.center + CityDistrict::LotOffset(q);
         const int seed = Hash(b.i, b.j, q);
         // Taller towards the river and the north-east.
         const float base =
@@ -232,7 +226,7 @@ void CityLayout::AddOuterBlock(const Block& b) {
         // The two faces of the lot that look onto streets.
         const int toStreet[2] = {q / 2 == 0 ? CityClimbables::South : CityClimbables::North,
                                  q % 2 == 0 ? CityClimbables::West : CityClimbables::East};
-        AddBuilding("Building_" + Grid(b.i, b.j) + "_" + std::to_string(q), b.center.x + dx, b.center.z + dz,
+        AddBuilding("Building_" + Grid(b.i, b.j) + "_" + std::to_string(q), at.x, at.z,
                     Vector3(lot, std::round(base), lot), seed, toStreet);
     }
 }
@@ -249,7 +243,7 @@ void CityLayout::AddTowerBlock(const Block& b) {
     const float side = 24;
     const std::string name = "Tower_" + Grid(b.i, b.j);
     Piece tower = Standing(name, Kind::Building, b.center.x, b.center.z, Vector3(side, height, side),
-                           kSidewalkHeight, kFacades[index % 8]);
+                           kSidewalkHeight, kFacades[index % kFacadeCount]);
     pieces.push_back(tower);
     const auto faces = CityClimbables::FacesOf(tower);
     CityClimbables::AddLedges(pieces, faces[CityClimbables::South]);
@@ -260,7 +254,8 @@ void CityLayout::AddTowerBlock(const Block& b) {
 // corner of its two street faces, or a climb area with ledges above it.
 void CityLayout::AddBuilding(const std::string& name, float x, float z, Vector3 size, int seed,
                              const int (&toStreet)[2]) {
-    Piece building = Standing(name, Kind::Building, x, z, size, kSidewalkHeight, kFacades[seed % 8]);
+    Piece building =
+        Standing(name, Kind::Building, x, z, size, kSidewalkHeight, kFacades[seed % kFacadeCount]);
     pieces.push_back(building);
     const auto faces = CityClimbables::FacesOf(building);
     const auto& face = faces[static_cast<size_t>(toStreet[seed / 8 % 2])];
@@ -282,7 +277,7 @@ void CityLayout::AddBuilding(const std::string& name, float x, float z, Vector3 
 
 // Lawn, trees along the paths, a few benches of stone.
 void CityLayout::AddParkBlock(const Block& b) {
-    const float inner = kBlockSize - 2 * kSidewalkWidth;
+    constexpr float inner = CityDistrict::kBlockInner;
     parks.push_back(
         Area{b.name, b.center + Vector3(0, kSidewalkHeight + 0.01f, 0), Vector3(inner, 0.02f, inner)});
     pieces.push_back(Standing(b.name + "Lawn", Kind::Lawn, b.center.x, b.center.z,
@@ -359,15 +354,8 @@ void CityLayout::AddRiver() {
 // A slab whose top runs straight from (z0, y0) to (z1, y1), as wide as `width` across x.
 Piece CityLayout::Slope(const std::string& name, float x, float width, float z0, float y0, float z1,
                         float y1) {
-    const float run = z1 - z0, rise = y1 - y0;
-    const float pitch = -std::atan2(rise, run) * Mathf::Rad2Deg;
-    const float thickness = 0.4f;
-    const Vector3 normal = Quaternion::Euler(pitch, 0, 0) * Vector3::up();
-    const Vector3 topCenter(x, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f);
-    Piece slab = Box(name, Kind::Ramp, topCenter - normal * (thickness * 0.5f),
-                     Vector3(width, thickness, std::sqrt(run * run + rise * rise)), kStone);
-    slab.pitch = pitch;
-    return slab;
+    return CityDistrict::Ramp(name, Vector3(x, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f), width, z1 - z0, y1 - y0,
+                              0.4f, kStone);
 }
 
 // A way out of the river on one bank: an underwater slope up from the deep bed to a shelf of
