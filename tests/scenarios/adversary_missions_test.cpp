@@ -42,6 +42,18 @@ protected:
         return -1;
     }
     GameObject* group(int level) const { return director->Levels[static_cast<size_t>(level)].get(); }
+    // Mission 3 with its gang beaten down, so the director has woken the boss.
+    TVS* BeatTheGang() {
+        Load(3);
+        if (HasFatalFailure()) return nullptr;
+        director->LevelAssign();
+        RunFrames(2);
+        for (MissionGunman* g : group(3)->GetComponentsInChildren<MissionGunman>())
+            while (!g->dead())
+                g->Health(g->Damadge);
+        RunFrames(2);
+        return director->Tvs->GetComponent<TVS>();
+    }
 
     HeroCtrl* hero = nullptr;
     UIManager* director = nullptr;
@@ -76,14 +88,8 @@ TEST_F(AdversaryMissionScenario, BagRobberEscapesToTheLosePanel) {
 // boards the van, the van drives to its finish and stays there, and the win its arrival started
 // shows the win panel.
 TEST_F(AdversaryMissionScenario, BossHandOverRunnerAndVanWinMissionThree) {
-    Load(3);
-    director->LevelAssign();
-    RunFrames(2);
-    for (MissionGunman* g : group(3)->GetComponentsInChildren<MissionGunman>())
-        while (!g->dead())
-            g->Health(g->Damadge);
-    RunFrames(2);
-    TVS* boss = director->Tvs->GetComponent<TVS>();
+    TVS* boss = BeatTheGang();
+    ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(boss->enabled()) << "the director wakes the boss once the gang is down";
     RunFrames(1);
     // He has walked off his spot when he hands over: the runner starts where he stands.
@@ -107,14 +113,8 @@ TEST_F(AdversaryMissionScenario, BossHandOverRunnerAndVanWinMissionThree) {
 // Mission 3 with the hero idle beside the woken boss: the boss's fists are on only while a punch
 // strikes, each swing costs the hero 10 once, and he is beaten to the lose panel.
 TEST_F(AdversaryMissionScenario, IdleHeroBesideTheBossIsPunchedOncePerSwing) {
-    Load(3);
-    director->LevelAssign();
-    RunFrames(2);
-    for (MissionGunman* g : group(3)->GetComponentsInChildren<MissionGunman>())
-        while (!g->dead())
-            g->Health(g->Damadge);
-    RunFrames(2);
-    TVS* boss = director->Tvs->GetComponent<TVS>();
+    TVS* boss = BeatTheGang();
+    ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(boss->enabled());
     ASSERT_EQ(boss->fists.size(), 2u);
     hero->transform()->SetPosition(boss->transform()->position() + boss->transform()->forward() * 1.1f);
