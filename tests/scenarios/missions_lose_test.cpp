@@ -1,10 +1,9 @@
 #include <cstdio>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 #include "EngineFixture.h"
+#include "RunCapture.h"
 #include "app/LaunchOptions.h"
 #include "app/RunSession.h"
 #include "content/ContentScenes.h"
@@ -42,17 +41,6 @@ void RegisterAmbush() {
         Level1Scene::Build(scene);
         GameObject::Create("Gunman")->AddComponent<UnderFire>();
     });
-}
-
-std::string ReadAll(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        text.append(buf, n);
-    std::fclose(f);
-    return text;
 }
 
 // The gameplay scene with the hero under fire: his health runs out and the run is lost.
@@ -103,20 +91,17 @@ TEST_F(MissionLoseScenario, DrainedHealthEndsOnThePausedLosePanel) {
 
 // The same as a headless run: its summary reports the loss and the pause.
 TEST_F(MissionLoseScenario, HeadlessRunSummaryReportsTheLoss) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("webcity-lose-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
+    const TempFolder data;
     LaunchOptions options;
     options.scene = AmbushScene;
     options.headless = true;
     options.seconds = 5;
-    options.dataDir = data.string();
+    options.dataDir = data.path().string();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    ASSERT_EQ(RunSession::RunHeadless(options, out, err), 0) << ReadAll(err);
-    const std::string text = ReadAll(out);
-    ReadAll(err);
-    std::filesystem::remove_all(data);
+    ASSERT_EQ(RunSession::RunHeadless(options, out, err), 0) << RunCapture::ReadAll(err);
+    const std::string text = RunCapture::ReadAll(out);
+    RunCapture::ReadAll(err);
 
     const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
     const nlohmann::json summary = nlohmann::json::parse(last).at("summary");

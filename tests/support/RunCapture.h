@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ struct RunCapture {
     std::vector<std::string> outLines() const;
 
     static RunCapture Launch(const std::vector<std::string>& args);
+    // All that was written to a captured stream, from its start; the stream is closed.
+    static std::string ReadAll(std::FILE* f);
 };
 
 // A fresh folder under the system's temp folder, removed at the end of the test.

@@ -8,8 +8,7 @@
 #include "app/Launcher.h"
 #include "platform/core/StaticState.h"
 
-namespace {
-std::string ReadAll(std::FILE* f) {
+std::string RunCapture::ReadAll(std::FILE* f) {
     std::fflush(f);
     std::rewind(f);
     std::string text;
@@ -20,7 +19,6 @@ std::string ReadAll(std::FILE* f) {
     std::fclose(f);
     return text;
 }
-} // namespace
 
 std::vector<std::string> RunCapture::outLines() const {
     std::vector<std::string> lines;
