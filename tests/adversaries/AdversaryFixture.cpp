@@ -6,6 +6,7 @@
 #include "missions/ScoreManager.h"
 #include "missions/UIManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
@@ -45,4 +46,11 @@ Collider* AdversaryFixture::Volume(const std::string& tag, const Vector3& at) {
 
 void AdversaryFixture::SetLevel(int level) {
     PlayerPrefs::SetInt(ProgressKeys::Levels, level);
+}
+
+float AdversaryFixture::StepOfAFrame(const Component& enemy) {
+    RunFrames(1);
+    const Vector3 before = enemy.transform()->position();
+    RunFrames(1);
+    return Vector3::Distance(before, enemy.transform()->position());
 }

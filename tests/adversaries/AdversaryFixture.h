@@ -21,6 +21,8 @@ protected:
     Collider* Volume(const std::string& tag, const Vector3& at = {0, -50, 0});
     // The level index the enemies read.
     void SetLevel(int level);
+    // How far `enemy` moves in a frame once a first frame has settled it.
+    float StepOfAFrame(const Component& enemy);
 
     // An enemy of class T on the enemy rig at `at`, with its count object, awake.
     template <class T> T* Enemy(const Vector3& at, int health, int damage) {

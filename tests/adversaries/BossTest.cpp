@@ -86,10 +86,7 @@ TEST_F(BossTest, ChaseAndLostContactByLevel) {
         if (row.engaged) boss->destroyenemy = TVS::DestroyEnemy::destroy;
         auto* runner = boss->gameObject()->AddComponent<BankRobberMove>();
         runner->SetEnabled(false);
-        RunFrames(1);
-        const Vector3 before = boss->transform()->position();
-        RunFrames(1);
-        EXPECT_NEAR(Vector3::Distance(before, boss->transform()->position()), row.step, 1e-3f);
+        EXPECT_NEAR(StepOfAFrame(*boss), row.step, 1e-3f);
         EXPECT_EQ(runner->enabled(), row.runnerOn);
         Object::Destroy(boss->gameObject());
         Object::Destroy(other);
@@ -103,10 +100,7 @@ TEST_F(BossTest, ChasesInsideTheBand) {
     TVS* boss = Boss(100);
     boss->transform()->SetPosition({0, 0, 10});
     auto* runner = boss->gameObject()->AddComponent<BankRobberMove>();
-    RunFrames(1);
-    const Vector3 before = boss->transform()->position();
-    RunFrames(1);
-    EXPECT_NEAR(Vector3::Distance(before, boss->transform()->position()), 0.2f, 1e-3f);
+    EXPECT_NEAR(StepOfAFrame(*boss), 0.2f, 1e-3f);
     EXPECT_FALSE(runner->enabled());
     EXPECT_EQ(boss->destroyenemy, TVS::DestroyEnemy::destroy);
 }

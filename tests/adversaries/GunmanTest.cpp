@@ -170,10 +170,7 @@ TEST_F(GunmanTest, ChaseFireAndRouteByClassAndLevel) {
         g->maxDistance = 20;
         g->target = hero;
         auto* runner = g->gameObject()->AddComponent<BankRobberMove>();
-        RunFrames(1);
-        const Vector3 before = g->transform()->position();
-        RunFrames(1);
-        const float moved = Vector3::Distance(before, g->transform()->position());
+        const float moved = StepOfAFrame(*g);
         EXPECT_EQ(moved > 0.1f, row.closesIn);
         if (row.closesIn) {
             EXPECT_NEAR(moved, row.cls == 3 ? 0.5f : 0.2f, 1e-3f) << "the step per 1/50 s";
@@ -205,10 +202,7 @@ TEST_F(GunmanTest, LostContactResumesTheRouteOrRunsAfterTheHero) {
         g->destroyenemy = MissionGunman::DestroyEnemy::destroy;
         auto* runner = g->gameObject()->AddComponent<BankRobberMove>();
         runner->SetEnabled(false);
-        RunFrames(1);
-        const Vector3 before = g->transform()->position();
-        RunFrames(1);
-        EXPECT_NEAR(Vector3::Distance(before, g->transform()->position()), row.step, 1e-3f);
+        EXPECT_NEAR(StepOfAFrame(*g), row.step, 1e-3f);
         EXPECT_EQ(runner->enabled(), row.runnerOn);
         EXPECT_TRUE(InState(g, "Run"));
         Object::Destroy(g->gameObject());

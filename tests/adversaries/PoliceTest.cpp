@@ -65,10 +65,7 @@ TEST_F(PoliceTest, StandsAndFiresCloseUpAndClosesInFromAfar) {
         officer->mindistance = 4;
         officer->maxDistance = 12;
         officer->DestroyEnemyDistance = 100;
-        RunFrames(1);
-        const Vector3 before = officer->transform()->position();
-        RunFrames(1);
-        EXPECT_EQ(Vector3::Distance(before, officer->transform()->position()) > 0.1f, row.moves);
+        EXPECT_EQ(StepOfAFrame(*officer) > 0.1f, row.moves);
         Object::Destroy(officer->gameObject());
         RunFrames(1);
     }
