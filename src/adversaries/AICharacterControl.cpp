@@ -190,12 +190,16 @@ int AICharacterControl::corpseCount() {
     return static_cast<int>(corpses.size());
 }
 
+// Alive, the bones are out of the physics world altogether: the animation moves them and nothing
+// touches them, so a street full of people costs the world nothing but their capsules.
 void AICharacterControl::DisableRagdoll(bool active) {
     if (!playerRoot) return;
-    for (Rigidbody* body : playerRoot->gameObject()->GetComponentsInChildren<Rigidbody>(true))
-        body->SetIsKinematic(!active);
     for (Collider* collider : playerRoot->gameObject()->GetComponentsInChildren<Collider>(true))
         collider->SetEnabled(active);
+    for (Rigidbody* body : playerRoot->gameObject()->GetComponentsInChildren<Rigidbody>(true)) {
+        body->SetIsKinematic(!active);
+        body->SetSimulated(active);
+    }
 }
 
 void AICharacterControl::Inspect(Inspector& in) {

@@ -52,8 +52,8 @@ public:
     // The hero's shots kill at once.
     void Death();
     void DestroyGmaeobject();
-    // Every body under playerRoot (the root's own included) free when `active`, every collider
-    // under it on when `active`.
+    // Every body under playerRoot (the root's own included) free and in the simulation when
+    // `active`, every collider under it on when `active`; otherwise kinematic, off and out of it.
     void DisableRagdoll(bool active);
 
     // The bodies on the streets, oldest first.

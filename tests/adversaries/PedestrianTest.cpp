@@ -6,6 +6,7 @@
 #include "missions/ScoreManager.h"
 #include "missions/UIManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/HumanoidSkeleton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/character/ThirdPersonCharacter.h"
 #include "platform/core/ConstructionScope.h"
@@ -109,18 +110,34 @@ TEST_F(PedestrianTest, ShotDeathGoesLimpAndTheBodyStays) {
     RunFramesSettled(2);
     auto* hips = body->transform()->Find("mixamorig:Hips");
     ASSERT_NE(hips, nullptr);
-    EXPECT_TRUE(hips->GetComponent<Rigidbody>()->isKinematic());
-    EXPECT_FALSE(hips->GetComponent<CapsuleCollider>()->enabled());
+    const std::vector<Rigidbody*> bones = body->GetComponent<HumanoidSkeleton>()->ragdollBodies();
+    ASSERT_EQ(bones.size(), 11u);
+    // Alive, the bones are out of the physics world; the animation alone moves them.
+    for (Rigidbody* bone : bones) {
+        EXPECT_TRUE(bone->isKinematic()) << bone->name();
+        EXPECT_EQ(bone->bulletBody(), nullptr) << bone->name();
+        EXPECT_FALSE(bone->GetComponent<CapsuleCollider>()->inWorld()) << bone->name();
+    }
+    const float standingHips = hips->position().y;
     person->Death();
     EXPECT_TRUE(Debug::Logged("PeopleDeath"));
     RunFrames(1);
-    EXPECT_FALSE(hips->GetComponent<Rigidbody>()->isKinematic());
-    EXPECT_TRUE(hips->GetComponent<CapsuleCollider>()->enabled());
-    EXPECT_FALSE(hips->GetComponent<CapsuleCollider>()->isTrigger());
+    for (Rigidbody* bone : bones) {
+        EXPECT_FALSE(bone->isKinematic()) << bone->name();
+        EXPECT_NE(bone->bulletBody(), nullptr) << bone->name();
+        auto* capsule = bone->GetComponent<CapsuleCollider>();
+        EXPECT_TRUE(capsule->inWorld()) << bone->name();
+        EXPECT_FALSE(capsule->isTrigger()) << bone->name();
+    }
     EXPECT_FALSE(body->GetComponent<CapsuleCollider>()->enabled());
     EXPECT_EQ(score->score(), 10);
     RunSeconds(3);
     EXPECT_TRUE(Ref<GameObject>(body));
+    // The joints hold him together as he drops onto the sidewalk.
+    EXPECT_LT(hips->position().y, standingHips * 0.6f);
+    EXPECT_GT(hips->position().y, 0.0f);
+    for (Rigidbody* bone : bones)
+        EXPECT_LT(Vector3::Distance(bone->transform()->position(), hips->position()), 1.2f) << bone->name();
 }
 
 // Two blows landing in the same frame on a hurt pedestrian kill him once: one award, one step.

@@ -3,10 +3,12 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/core/ConstructionScope.h"
 #include "platform/core/Object.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsDebugDraw.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace {
@@ -220,4 +222,74 @@ TEST_F(JointTest, DebugLinesShowCollidersAndCasts) {
     EXPECT_EQ(lastColor, Vector3(0, 1, 0));
     Physics::Raycast({0, 0, 0}, {0, 0, -1}, 10);
     EXPECT_EQ(lastColor, Vector3(1, 0, 0));
+}
+
+// A limb taken out of the simulation takes its collider, the trigger riding on it and its joint
+// along; nothing of it is met or stepped, and none of it moves over to the body above. Back in, it
+// is met where its transform now is, joined again and at rest.
+TEST_F(JointTest, ABodyOutOfTheSimulationTakesItsCollidersAndJointAlong) {
+    GameObject* root = GameObject::Create("Root");
+    root->transform()->SetPosition({0, 10, 0});
+    Body(root)->SetIsKinematic(true);
+    GameObject* limb = Box("Limb", {0, 9, 0}, {0.2f, 2, 0.2f}, root);
+    Rigidbody* body = Body(limb);
+    GameObject* fist = Sphere("Fist", {0, 8, 0}, 0.2f, limb);
+    auto* grip = fist->GetComponent<Collider>();
+    grip->SetIsTrigger(true);
+    auto* joint = limb->AddComponent<CharacterJoint>();
+    joint->connectedBody = root->GetComponent<Rigidbody>();
+    joint->anchor = {0, 1, 0};
+    joint->Rebuild();
+    RunFrames(1);
+    PhysicsWorld& world = PhysicsWorld::Active();
+    const int bodies = world.bodyCount();
+    ASSERT_NE(joint->bulletConstraint(), nullptr);
+
+    body->SetSimulated(false);
+    EXPECT_EQ(world.bodyCount(), bodies - 1);
+    EXPECT_EQ(body->bulletBody(), nullptr);
+    EXPECT_FALSE(limb->GetComponent<Collider>()->inWorld());
+    EXPECT_FALSE(grip->inWorld());
+    EXPECT_EQ(grip->attachedRigidbody(), body);
+    EXPECT_EQ(joint->bulletConstraint(), nullptr);
+    // Switching a rider on again, or moving the limb, changes nothing while it is out.
+    grip->SetEnabled(false);
+    grip->SetEnabled(true);
+    EXPECT_FALSE(grip->inWorld());
+    limb->transform()->SetPosition({5, 9, 0});
+    RunFrames(10);
+    EXPECT_EQ(limb->transform()->position(), Vector3(5, 9, 0)) << "not stepped: it does not fall";
+    EXPECT_FALSE(Physics::Raycast({5, 20, 0}, Vector3::down()));
+    EXPECT_FALSE(Physics::Raycast({0, 20, 0}, Vector3::down()));
+
+    body->SetSimulated(true);
+    EXPECT_EQ(world.bodyCount(), bodies);
+    EXPECT_EQ(grip->attachedBodyInWorld(), body);
+    EXPECT_EQ(limb->GetComponent<Collider>()->attachedBodyInWorld(), body);
+    EXPECT_NE(joint->bulletConstraint(), nullptr);
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 20, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody, body);
+}
+
+// Out of the simulation from its build on: it never joins the world, nor does its joint.
+TEST_F(JointTest, ABodyBuiltOutOfTheSimulationStaysOut) {
+    GameObject* limb;
+    {
+        ConstructionScope scope;
+        limb = Rod("Limb", {0, 9, 0});
+        limb->GetComponent<Rigidbody>()->SetSimulated(false);
+        limb->AddComponent<CharacterJoint>();
+    }
+    RunFrames(5);
+    EXPECT_EQ(limb->GetComponent<Rigidbody>()->bulletBody(), nullptr);
+    EXPECT_FALSE(limb->GetComponent<Collider>()->inWorld());
+    EXPECT_EQ(limb->GetComponent<CharacterJoint>()->bulletConstraint(), nullptr);
+    EXPECT_EQ(limb->transform()->position(), Vector3(0, 9, 0));
+    Object::Destroy(limb->GetComponent<CharacterJoint>());
+    RunFrames(1);
+    limb->GetComponent<Rigidbody>()->SetSimulated(true);
+    RunFrames(5);
+    EXPECT_LT(limb->transform()->position().y, 9) << "in, it falls";
 }

@@ -23,7 +23,16 @@ Collider::~Collider() {
 
 void Collider::OnEnable() {
     componentLive_ = true;
-    if (enabled_ && !world_) gameObject()->scene()->Service<PhysicsWorld>().AddCollider(*this);
+    if (enabled_) JoinWorld();
+}
+
+void Collider::JoinWorld() {
+    if (!world_ && !HeldOut()) gameObject()->scene()->Service<PhysicsWorld>().AddCollider(*this);
+}
+
+bool Collider::HeldOut() const {
+    const Rigidbody* body = GetComponentInParent<Rigidbody>();
+    return body && !body->simulated();
 }
 
 void Collider::OnDisable() {
@@ -39,9 +48,9 @@ void Collider::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
     if (!componentLive_) return;
-    if (on && !world_)
-        gameObject()->scene()->Service<PhysicsWorld>().AddCollider(*this);
-    else if (!on)
+    if (on)
+        JoinWorld();
+    else
         LeaveWorld();
 }
 

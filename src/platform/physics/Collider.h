@@ -67,6 +67,10 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody;
 
+    void JoinWorld();
+    // The body it would ride on is out of the simulation.
+    bool HeldOut() const;
+
     bool enabled_ = true;
     bool isTrigger_ = false;
     bool componentLive_ = false;

@@ -14,11 +14,18 @@ Joint::~Joint() {
 }
 
 void Joint::OnEnable() {
-    if (!world_) gameObject()->scene()->Service<PhysicsWorld>().AddJoint(*this);
+    live_ = true;
+    if (!world_ && !HeldOut()) gameObject()->scene()->Service<PhysicsWorld>().AddJoint(*this);
 }
 
 void Joint::OnDisable() {
+    live_ = false;
     if (world_) world_->RemoveJoint(*this);
+}
+
+bool Joint::HeldOut() const {
+    const Rigidbody* body = GetComponent<Rigidbody>();
+    return body && !body->simulated();
 }
 
 void Joint::Rebuild() {

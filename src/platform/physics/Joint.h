@@ -40,7 +40,12 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class Rigidbody;
 
+    // Its body is out of the simulation (the joint waits for it to come back).
+    bool HeldOut() const;
+
+    bool live_ = false;
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btTypedConstraint> constraint_;
     // The Bullet bodies the constraint was built between, to notice when one goes away.

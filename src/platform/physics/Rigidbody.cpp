@@ -6,6 +6,8 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -22,11 +24,46 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (!world_) gameObject()->scene()->Service<PhysicsWorld>().AddBody(*this);
+    live_ = true;
+    if (!world_ && simulated_) gameObject()->scene()->Service<PhysicsWorld>().AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
+    live_ = false;
     if (world_) world_->RemoveBody(*this);
+}
+
+void Rigidbody::SetSimulated(bool on) {
+    if (on == simulated_) return;
+    simulated_ = on;
+    if (!live_) return;
+    if (on)
+        JoinSimulation();
+    else
+        LeaveSimulation();
+}
+
+// Joints and riders go first, so none of them moves over to a body further up on the way out.
+void Rigidbody::LeaveSimulation() {
+    if (!world_) return;
+    PhysicsWorld& world = *world_;
+    for (Joint* joint : gameObject()->GetComponents<Joint>())
+        if (joint->world_ == &world) world.RemoveJoint(*joint);
+    for (Collider* collider : gameObject()->GetComponentsInChildren<Collider>())
+        if (collider->world_ == &world && collider->body_ == this) world.RemoveCollider(*collider);
+    world.RemoveBody(*this);
+    velocity_ = angularVelocity_ = Vector3::zero();
+}
+
+void Rigidbody::JoinSimulation() {
+    PhysicsWorld& world = gameObject()->scene()->Service<PhysicsWorld>();
+    if (!world_) world.AddBody(*this);
+    for (Collider* collider : gameObject()->GetComponentsInChildren<Collider>())
+        if (collider->componentLive_ && collider->enabled_ && !collider->world_ &&
+            collider->GetComponentInParent<Rigidbody>() == this)
+            world.AddCollider(*collider);
+    for (Joint* joint : gameObject()->GetComponents<Joint>())
+        if (joint->live_ && !joint->world_) world.AddJoint(*joint);
 }
 
 // ---- settings ----

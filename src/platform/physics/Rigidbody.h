@@ -40,6 +40,13 @@ public:
     void SetAngularDrag(float drag);
     RigidbodyConstraints constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints c);
+    // Out of the simulation, the body, the colliders that ride on it (on its object and on children
+    // without a body of their own) and the joints on its object leave the physics world: no step,
+    // no contacts, no queries, no cost, whatever moves their transforms. Back in, they rejoin where
+    // their transforms are, at rest. For the ragdoll bones of a living character, which its
+    // animation moves.
+    bool simulated() const { return simulated_; }
+    void SetSimulated(bool on);
 
     // The body's pose in the simulation; a transform moved since the last step counts at once, as
     // the next step places the body there.
@@ -89,12 +96,16 @@ private:
     Vector3 FactorAngular(const Vector3& w) const;
     void Wake();
     bool TransformMovedSinceSync() const;
+    void LeaveSimulation();
+    void JoinSimulation();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool simulated_ = true;
+    bool live_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     // Held while the body is out of a world (not yet enabled, or disabled).
     Vector3 velocity_;
