@@ -29,6 +29,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshArea.h"
 #include "platform/nav/NavMeshCache.h"
+#include "platform/nav/NavMeshGizmos.h"
 
 int Level1Streets::AreaFor(CityDistrict::Kind kind) {
     using Kind = CityDistrict::Kind;
@@ -49,6 +50,7 @@ int Level1Streets::AreaFor(CityDistrict::Kind kind) {
 
 void Level1Streets::BuildNavigation() {
     NavMesh::Bake(NavMeshBuildSettings{}, NavMeshCache::PathFor(Level1Scene::kName));
+    GameObject::Create("NavMeshGizmos")->AddComponent<NavMeshGizmos>();
 }
 
 void Level1Streets::BuildMiniMap(HeroCtrl& hero, GameObject* hud) {

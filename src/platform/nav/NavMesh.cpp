@@ -108,6 +108,7 @@ NavMeshBakeReport NavMesh::BakeScene(const Scene& scene, const NavMeshBuildSetti
 
 bool NavMesh::Load(const NavMeshTileSet& set, const NavMeshBuildSettings& settings) {
     settings_ = settings;
+    ++revision_;
     for (NavMeshAgent* agent : agents_)
         agent->LeaveCrowd();
     crowd_.reset();

@@ -70,6 +70,8 @@ public:
     bool Sample(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const;
     bool Random(int areaMask, Vector3& point) const;
     const NavMeshTriangulation& triangulation() const { return triangulation_; }
+    // Counts the meshes this scene has had, so whatever derives data from one knows to redo it.
+    unsigned revision() const { return revision_; }
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
     int polygonCount() const;
 
@@ -96,4 +98,5 @@ private:
     // Running total of the triangles' areas, for even random points.
     std::vector<float> cumulativeArea_;
     std::vector<NavMeshAgent*> agents_;
+    unsigned revision_ = 0;
 };

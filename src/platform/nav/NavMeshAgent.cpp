@@ -339,6 +339,17 @@ Vector3 NavMeshAgent::nextPosition() const {
     return V(mesh_->crowd()->getAgent(index_)->npos);
 }
 
+int NavMeshAgent::PathCorners(Vector3* out, int maxCorners, bool& reachesEnd) const {
+    reachesEnd = arrived_;
+    if (index_ < 0 || !hasPath_ || requested_ || arrived_) return 0;
+    const dtCrowdAgent* ag = mesh_->crowd()->getAgent(index_);
+    const int count = std::min(ag->ncorners, maxCorners);
+    for (int i = 0; i < count; ++i)
+        out[i] = V(&ag->cornerVerts[i * 3]);
+    reachesEnd = count > 0 && count == ag->ncorners && (ag->cornerFlags[count - 1] & DT_STRAIGHTPATH_END);
+    return count;
+}
+
 void NavMeshAgent::Inspect(Inspector& in) {
     in.Field("speed", speed);
     in.Field("stoppingDistance", stoppingDistance);

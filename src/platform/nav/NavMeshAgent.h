@@ -46,6 +46,9 @@ public:
     Vector3 velocity() const;
     // Where the simulation has the agent.
     Vector3 nextPosition() const;
+    // The next corners of the path, up to `maxCorners` (the crowd looks a few ahead); `reachesEnd`
+    // tells whether the last one is the path's end. 0 without a path or while pending.
+    int PathCorners(Vector3* out, int maxCorners, bool& reachesEnd) const;
 
     void OnEnable() override;
     void OnDisable() override;
