@@ -29,6 +29,13 @@ double ThreadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// Every thread of the process: beside ours, mostly a software GL's rasteriser threads.
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 bool OpenWindow(benchmark::State& state) {
     std::string error;
     if (!Window::Open(WindowConfig{}, error)) {
@@ -94,7 +101,10 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
 BENCHMARK(BM_TwoHundredSkinnedPeople)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The gameplay scene at 1280x720 as the player sees it from the start, frame pacing off: frames per
-// second of real time, everything included.
+// second of real time, everything included. On a shared machine the rate follows the load, so the
+// processor time is reported too: our thread's per frame and in the render phase ("frame_cpu_ms",
+// "render_cpu_ms"), the render phase's real time until the GL is done ("render_ms"), and the other
+// threads' ("other_threads_cpu_ms": under a software GL, the pixels).
 void BM_Level1Windowed(benchmark::State& state) {
     BenchEngine engine;
     if (!OpenWindow(state)) return;
@@ -105,13 +115,29 @@ void BM_Level1Windowed(benchmark::State& state) {
     if (UIManager* director = UIManager::_instance.get()) director->Rate = 1e9f;
     for (int i = 0; i < 5; ++i)
         FrameLoop::RunFrame();
+    double renderWall = 0, renderCpu = 0;
+    FrameLoop::hooks().render = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
+        Renderer::RenderFrame();
+        glFinish();
+        renderCpu += ThreadCpuSeconds() - c0;
+        renderWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    const double processStart = ProcessCpuSeconds();
     int frames = 0;
     for (auto _ : state) {
         FrameLoop::RunFrame();
-        glFinish();
         ++frames;
     }
+    const double threadCpu = ThreadCpuSeconds() - cpuStart;
+    state.counters["frame_cpu_ms"] = threadCpu * 1000.0 / frames;
+    state.counters["other_threads_cpu_ms"] =
+        (ProcessCpuSeconds() - processStart - threadCpu) * 1000.0 / frames;
+    state.counters["render_ms"] = renderWall * 1000.0 / frames;
+    state.counters["render_cpu_ms"] = renderCpu * 1000.0 / frames;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["fps"] = frames / seconds;
     state.counters["bodies"] = Renderer::stats().bodies;

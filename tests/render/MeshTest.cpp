@@ -6,30 +6,42 @@
 #include "platform/render/Mesh.h"
 
 namespace {
-// Every triangle of a closed primitive must face away from its centre, or the renderer culls it.
+int InwardTriangles(const Mesh& mesh) {
+    const auto& v = mesh.vertices();
+    const auto& t = mesh.triangles();
+    int inward = 0;
+    for (size_t i = 0; i < t.size(); i += 3) {
+        const Vector3 face = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+        const Vector3 centroid = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
+        if (face.sqrMagnitude() > 1e-12f && Vector3::Dot(face, centroid) <= 0) ++inward;
+    }
+    return inward;
+}
+
+// Every triangle of a closed primitive must face away from its centre, or the renderer culls it. A
+// coarse cut stands in for its shape far away: the same size, fewer triangles, wound the same way.
 TEST(MeshTest, PrimitivesAreClosedAndWoundOutward) {
     struct Case {
         const char* name;
         std::function<std::shared_ptr<const Mesh>()> make;
         Vector3 size;
+        bool coarse;
     };
-    const Case cases[] = {{"box", Mesh::Box, {1, 1, 1}},
-                          {"sphere", Mesh::Sphere, {1, 1, 1}},
-                          {"capsule", Mesh::Capsule, {1, 2, 1}},
-                          {"cylinder", Mesh::Cylinder, {1, 2, 1}}};
+    const Case cases[] = {{"box", Mesh::Box, {1, 1, 1}, false},
+                          {"sphere", Mesh::Sphere, {1, 1, 1}, true},
+                          {"capsule", Mesh::Capsule, {1, 2, 1}, true},
+                          {"cylinder", Mesh::Cylinder, {1, 2, 1}, true}};
     for (const Case& c : cases) {
         const auto mesh = c.make();
-        const auto& v = mesh->vertices();
-        const auto& t = mesh->triangles();
-        ASSERT_FALSE(t.empty()) << c.name;
+        ASSERT_FALSE(mesh->triangles().empty()) << c.name;
         EXPECT_EQ(mesh->boundsMax() - mesh->boundsMin(), c.size) << c.name;
-        int inward = 0;
-        for (size_t i = 0; i < t.size(); i += 3) {
-            const Vector3 face = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
-            const Vector3 centroid = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
-            if (face.sqrMagnitude() > 1e-12f && Vector3::Dot(face, centroid) <= 0) ++inward;
-        }
-        EXPECT_EQ(inward, 0) << c.name;
+        EXPECT_EQ(InwardTriangles(*mesh), 0) << c.name;
+        const Mesh* coarse = mesh->coarse();
+        ASSERT_EQ(coarse != nullptr, c.coarse) << c.name;
+        if (!coarse) continue;
+        EXPECT_LE(coarse->triangles().size() * 3, mesh->triangles().size()) << c.name;
+        EXPECT_LT((coarse->boundsMax() - coarse->boundsMin() - c.size).magnitude(), 0.06f) << c.name;
+        EXPECT_EQ(InwardTriangles(*coarse), 0) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSettings.h"
@@ -99,8 +100,11 @@ TEST_F(SceneRenderTest, ManyIdenticalBoxesGoOutInOneInstancedDraw) {
 // Boxes every 10 m straight ahead up to 600 m: those wholly inside the fog's opaque distance are left
 // out, the rest still drawn.
 TEST_F(SceneRenderTest, WhatTheFogHidesWhollyIsNotDrawn) {
+    // Big enough to span pixels at 600 m, so that only the fog leaves them out.
     for (int i = 1; i <= 60; ++i)
-        AddBox("Block", {0, 0, static_cast<float>(i * 10)}, Color::gray());
+        AddBox("Block", {0, 0, static_cast<float>(i * 10)}, Color::gray())
+            ->transform()
+            ->SetLocalScale(Vector3::one() * 5.0f);
     AddCamera("Main", {0, 0, 0}, {0, 0, 100});
     struct Case {
         bool fog;
@@ -124,5 +128,52 @@ TEST_F(SceneRenderTest, WhatTheFogHidesWhollyIsNotDrawn) {
         EXPECT_EQ(Renderer::stats().instances, c.drawn)
             << "fog " << c.fog << " mode " << static_cast<int>(c.mode) << " density " << c.density;
     }
+}
+
+// Round shapes on screen: big ones draw their fine cut, small ones the coarse one, and one that would
+// span less than a pixel is left out. Every one drawn shows its own colour where it is.
+TEST_F(SceneRenderTest, RoundShapesDrawCoarserAsTheyShrinkOnScreenAndNotAtAllBelowAPixel) {
+    struct Case {
+        float distance, size;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {4, 1, true},    // about 45 pixels across its radius: the fine cut
+        {40, 3, true},   // about 13: the coarse cut
+        {250, 1, true},  // under one pixel, but not yet under the least
+        {400, 1, false}, // under half a pixel
+    };
+    const Camera& camera = *AddCamera("Main", {0, 0, 0}, {0, 0, 10})->GetComponent<Camera>();
+    for (const Case& c : cases) {
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform()->SetPosition({0, 0, c.distance});
+        ball->transform()->SetLocalScale(Vector3::one() * c.size);
+        ball->AddComponent<MeshRenderer>(Mesh::Sphere(), Material(Color::red()));
+        const FrameCapture& frame = RenderAndCapture();
+        EXPECT_EQ(Renderer::stats().instances, c.drawn ? 1 : 0) << "at " << c.distance << " m";
+        if (c.drawn && c.distance < 100) {
+            EXPECT_TRUE(Reddish(PixelAt(frame, camera, {0, 0, c.distance}))) << "at " << c.distance << " m";
+        }
+        GameObject::Destroy(ball);
+        RenderAndCapture();
+    }
+}
+
+// The sky fills what the world leaves open, the world covers it, and a see-through surface in front
+// of it lets it show through.
+TEST_F(SceneRenderTest, SkyFillsTheOpenViewBehindSolidAndSeeThroughSurfaces) {
+    RenderSettings::sky = true;
+    RenderSettings::skyZenith = Color::blue();
+    RenderSettings::skyHorizon = Color::blue();
+    Camera& camera = *AddCamera("Main", {0, 0, 0}, {0, 0, 10})->GetComponent<Camera>();
+    camera.backgroundColor = Color::black();
+    AddBox("Solid", {-1, 0, 5}, Color::red());
+    AddBox("Glass", {1, 0, 5}, Color(0, 1, 0, 0.5f));
+    const FrameCapture& frame = RenderAndCapture();
+    EXPECT_TRUE(Bluish(frame.Pixel(kWidth / 2, 4)));
+    EXPECT_TRUE(Reddish(PixelAt(frame, camera, {-1, 0, 5})));
+    const auto glass = PixelAt(frame, camera, {1, 0, 5});
+    EXPECT_GT(glass[1], 30);
+    EXPECT_GT(glass[2], 60);
 }
 } // namespace

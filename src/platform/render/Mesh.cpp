@@ -35,6 +35,12 @@ std::shared_ptr<const Mesh> Mesh::FromArrays(std::vector<Vector3> vertices, std:
         new Mesh(std::move(vertices), std::move(triangles), std::move(normals), std::move(uv)));
 }
 
+std::shared_ptr<const Mesh> Mesh::WithCoarse(const Mesh& fine, std::shared_ptr<const Mesh> coarse) {
+    auto mesh = std::shared_ptr<Mesh>(new Mesh(fine.vertices_, fine.triangles_, fine.normals_, fine.uv_));
+    mesh->coarse_ = std::move(coarse);
+    return mesh;
+}
+
 void Mesh::ComputeNormals() {
     normals_.assign(vertices_.size(), Vector3::zero());
     for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {

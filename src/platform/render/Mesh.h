@@ -30,6 +30,12 @@ public:
     static std::shared_ptr<const Mesh> Plane();
     static std::shared_ptr<const Mesh> Quad();
 
+    // `fine` again, with `coarse` (the same shape cut into fewer triangles) as its stand-in where it
+    // covers few pixels or only casts a shadow.
+    static std::shared_ptr<const Mesh> WithCoarse(const Mesh& fine, std::shared_ptr<const Mesh> coarse);
+    // The coarse stand-in, or null.
+    const Mesh* coarse() const { return coarse_.get(); }
+
     const std::vector<Vector3>& vertices() const { return vertices_; }
     const std::vector<Vector3>& normals() const { return normals_; }
     const std::vector<Vector2>& uv() const { return uv_; }
@@ -55,5 +61,6 @@ private:
     std::vector<uint32_t> triangles_;
     Vector3 min_;
     Vector3 max_;
+    std::shared_ptr<const Mesh> coarse_;
     mutable GpuMesh gpu_;
 };

@@ -83,13 +83,13 @@ std::shared_ptr<const Mesh> BuildBox() {
     return b.Build();
 }
 
-std::shared_ptr<const Mesh> BuildCylinder() {
+std::shared_ptr<const Mesh> BuildCylinder(uint32_t slices) {
     ShapeBuilder b;
-    constexpr int slices = 24;
-    for (int s = 0; s <= slices; ++s) {
-        const float lon = 2.0f * Mathf::PI * static_cast<float>(s) / slices;
+    const auto steps = static_cast<float>(slices);
+    for (uint32_t s = 0; s <= slices; ++s) {
+        const float lon = 2.0f * Mathf::PI * static_cast<float>(s) / steps;
         const Vector3 n{std::cos(lon), 0, std::sin(lon)};
-        const float u = static_cast<float>(s) / slices;
+        const float u = static_cast<float>(s) / steps;
         b.Vertex(n * 0.5f + Vector3{0, -1, 0}, n, {u, 0});
         b.Vertex(n * 0.5f + Vector3{0, 1, 0}, n, {u, 1});
     }
@@ -98,8 +98,8 @@ std::shared_ptr<const Mesh> BuildCylinder() {
     for (float y : {-1.0f, 1.0f}) {
         const Vector3 n{0, y, 0};
         const uint32_t center = b.Vertex(n, n, {0.5f, 0.5f});
-        for (int s = 0; s <= slices; ++s) {
-            const float lon = 2.0f * Mathf::PI * static_cast<float>(s) / slices;
+        for (uint32_t s = 0; s <= slices; ++s) {
+            const float lon = 2.0f * Mathf::PI * static_cast<float>(s) / steps;
             const float c = std::cos(lon), sn = std::sin(lon);
             b.Vertex({c * 0.5f, y, sn * 0.5f}, n, {0.5f + c * 0.5f, 0.5f + sn * 0.5f});
         }
@@ -109,10 +109,16 @@ std::shared_ptr<const Mesh> BuildCylinder() {
     return b.Build();
 }
 
-std::shared_ptr<const Mesh> BuildRound(float stretch) {
+std::shared_ptr<const Mesh> BuildRound(float stretch, int slices, int stacks) {
     ShapeBuilder b;
-    b.RoundBody(stretch, 24, 16);
+    b.RoundBody(stretch, slices, stacks);
     return b.Build();
+}
+
+// Round shapes are most of the street's triangles (tree crowns, lamp globes, posts): far away or in
+// the shadow map a cut of a sixth of the triangles looks the same.
+std::shared_ptr<const Mesh> BuildRoundWithCoarse(float stretch) {
+    return Mesh::WithCoarse(*BuildRound(stretch, 24, 16), BuildRound(stretch, 10, 6));
 }
 } // namespace
 
@@ -122,17 +128,17 @@ std::shared_ptr<const Mesh> Mesh::Box() {
 }
 
 std::shared_ptr<const Mesh> Mesh::Sphere() {
-    static const auto mesh = BuildRound(0);
+    static const auto mesh = BuildRoundWithCoarse(0);
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::Capsule() {
-    static const auto mesh = BuildRound(0.5f);
+    static const auto mesh = BuildRoundWithCoarse(0.5f);
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::Cylinder() {
-    static const auto mesh = BuildCylinder();
+    static const auto mesh = Mesh::WithCoarse(*BuildCylinder(24), BuildCylinder(8));
     return mesh;
 }
 

@@ -3,7 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
-#include <string>
+
+#include "platform/render/Window.h"
 
 namespace {
 // Each mask over one period of its pattern, u and v in 0..1; they follow the shapes the patterns
@@ -38,9 +39,7 @@ float AnisotropicSamples() {
     if (!epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") &&
         !epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
         return 1;
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = renderer ? renderer : "";
-    if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos) return 1;
+    if (Window::softwareGl()) return 1;
     float most = 1;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
     return std::fmin(most, kAnisotropy);

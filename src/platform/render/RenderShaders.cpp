@@ -91,12 +91,18 @@ float Lit(float slope) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = uShadowTexel * (0.5 + 1.5 * slope);
+#ifdef ONE_SHADOW_TAP
+    // The linear compare filters four texels already: soft enough, a quarter of the cost.
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
     float lit = 0.0;
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-    return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
+    lit *= 0.25;
+#endif
+    return 1.0 - uShadowStrength * (1.0 - lit);
 }
 
 float FogFactor(float distance) {

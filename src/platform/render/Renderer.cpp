@@ -30,7 +30,9 @@
 #include "platform/render/Window.h"
 
 namespace {
+// A software rasteriser fills every texel of the map on the processor: a quarter of them there.
 constexpr int kShadowMapSize = 2048;
+constexpr int kSoftwareShadowMapSize = 1024;
 static_assert(sizeof(InstanceData) == 112, "instance attributes assume a packed layout");
 static_assert(SkeletonRenderer::kBoneTexels == 51 && BodyLook::kRegions == 9,
               "the body shader reads the palette at these texels");
@@ -74,7 +76,10 @@ struct RendererState {
     int linesViewProj = -1;
     unsigned instanceVbo = 0;
     unsigned lineVao = 0, lineVbo = 0;
+    // No attributes: the sky's corners come from the vertex index.
+    unsigned skyVao = 0;
     unsigned shadowFbo = 0, shadowTexture = 0, patternTexture = 0;
+    int shadowSize = kShadowMapSize;
 
     RenderQueue mainQueue, shadowQueue;
     std::vector<SkeletonRenderer::Limb> limbs;
@@ -112,8 +117,8 @@ float LargestScale(const glm::mat4& m) {
 bool CreateShadowMap(RendererState& s) {
     glGenTextures(1, &s.shadowTexture);
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s.shadowSize, s.shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -143,13 +148,18 @@ bool EnsureResources(RendererState& s) {
     if (s.generation == GlGeneration::current()) return !s.broken;
     s.generation = GlGeneration::current();
     s.broken = false;
+    const bool software = Window::softwareGl();
+    s.shadowSize = software ? kSoftwareShadowMapSize : kShadowMapSize;
+    const std::string litFragment =
+        (software ? "#define ONE_SHADOW_TAP\n" : "") + std::string(RenderShaders::litFragment);
     std::string error;
-    if (!s.lit.Build("lit", RenderShaders::litVertex, RenderShaders::litFragment, error) ||
+    if (!s.lit.Build("lit", RenderShaders::litVertex, litFragment.c_str(), error) ||
         !s.depth.Build("depth", RenderShaders::depthVertex, RenderShaders::depthFragment, error) ||
         !s.lines.Build("lines", RenderShaders::lineVertex, RenderShaders::lineFragment, error) ||
-        !s.body.Build("body", RenderShaders::bodyVertex, RenderShaders::litFragment, error) ||
+        !s.body.Build("body", RenderShaders::bodyVertex, litFragment.c_str(), error) ||
         !s.bodyDepth.Build("body depth", RenderShaders::bodyDepthVertex, RenderShaders::depthFragment,
-                           error)) {
+                           error) ||
+        !s.sky.Build("sky", RenderShaders::skyVertex, RenderShaders::skyFragment, error)) {
         Debug::LogError("renderer: " + error);
         s.broken = true;
         return false;
@@ -173,6 +183,7 @@ bool EnsureResources(RendererState& s) {
     s.linesViewProj = s.lines.Uniform("uViewProj");
     glGenBuffers(1, &s.instanceVbo);
     glGenVertexArrays(1, &s.lineVao);
+    glGenVertexArrays(1, &s.skyVao);
     glGenBuffers(1, &s.lineVbo);
     glBindVertexArray(s.lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.lineVbo);
@@ -197,19 +208,22 @@ void PointInstanceAttributes(GLintptr firstByte) {
     }
 }
 
-void DrawQueue(RendererState& s, const RenderQueue& queue) {
+void UploadInstances(RendererState& s, const RenderQueue& queue) {
     const auto& instances = queue.instances();
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                  instances.data(), GL_STREAM_DRAW);
-    bool blending = false;
+}
+
+// The queue's opaque runs, or its blended ones (without depth writes); instances uploaded first.
+void DrawRuns(RendererState& s, const RenderQueue& queue, bool blended) {
+    if (blended) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    }
     for (const RenderQueue::Run& run : queue.runs()) {
-        if (run.blended != blending) {
-            blending = run.blended;
-            blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-            glDepthMask(blending ? GL_FALSE : GL_TRUE);
-        }
+        if (run.blended != blended) continue;
         run.mesh->gpu().Bind(*run.mesh);
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
         PointInstanceAttributes(static_cast<GLintptr>(run.first) *
@@ -225,7 +239,7 @@ void DrawQueue(RendererState& s, const RenderQueue& queue) {
 
 // An orthographic box around the part of the view that shadows reach, snapped to whole shadow
 // texels so that shadow edges do not crawl as the camera moves.
-glm::mat4 LightViewProjection(const Light& light, const Camera& camera) {
+glm::mat4 LightViewProjection(const Light& light, const Camera& camera, int mapSize) {
     const glm::vec3 dir = glm::normalize(ToGlm(light.transform()->forward()));
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
@@ -234,7 +248,7 @@ glm::mat4 LightViewProjection(const Light& light, const Camera& camera) {
     const glm::vec3 focus =
         ToGlm(camera.transform()->position() + camera.transform()->forward() * (reach * 0.5f));
     glm::vec3 c = glm::vec3(view * glm::vec4(focus, 1.0f));
-    const float texel = 2.0f * radius / kShadowMapSize;
+    const float texel = 2.0f * radius / static_cast<float>(mapSize);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     // Casters well behind the box (tall buildings, the sun low) still throw their shadow into it.
@@ -243,18 +257,39 @@ glm::mat4 LightViewProjection(const Light& light, const Camera& camera) {
            view;
 }
 
-// Whatever lies wholly in the fog beyond `reach` is left out of the view: the fog hides it anyway.
-void Gather(RendererState& s, const Frustum& view, const glm::vec3& eye, float reach, const Frustum* shadow) {
-    auto inView = [&](const glm::vec3& center, float radius, float distance) {
-        return distance - radius < reach && view.Touches(center, radius);
-    };
+// What the view can show: within the fog's reach (beyond it the fog hides everything anyway) and
+// `pixelsPerUnit`, the pixels one unit spans one unit in front of the camera, to size objects on
+// screen.
+struct ViewReach {
+    const Frustum& frustum;
+    glm::vec3 eye;
+    float fogReach;
+    float pixelsPerUnit;
+
+    // How many pixels the sphere's radius spans on screen, or 0 when it is out of the view.
+    float PixelRadius(const glm::vec3& center, float radius, float distance) const {
+        if (distance - radius >= fogReach || !frustum.Touches(center, radius)) return 0;
+        return radius * pixelsPerUnit / std::max(distance, 1e-3f);
+    }
+};
+
+// A shape whose radius spans less than this on screen is left out: it would light a pixel or none.
+constexpr float kSmallestPixelRadius = 0.6f;
+// A shape smaller than this on screen draws its coarse cut, if it has one.
+constexpr float kCoarsePixelRadius = 20.0f;
+
+void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
     auto add = [&](const Mesh& mesh, const glm::mat4& model, const Material& material, bool casts) {
         const glm::vec3 center = glm::vec3(model * glm::vec4(ToGlm(mesh.boundsCenter()), 1.0f));
         const float radius = mesh.boundsRadius() * LargestScale(model);
-        const float distance = glm::length(center - eye);
-        if (inView(center, radius, distance)) s.mainQueue.Add(mesh, model, material, distance);
+        const float distance = glm::length(center - view.eye);
+        const float pixels = view.PixelRadius(center, radius, distance);
+        const Mesh* coarse = mesh.coarse();
+        if (pixels >= kSmallestPixelRadius)
+            s.mainQueue.Add(pixels < kCoarsePixelRadius && coarse ? *coarse : mesh, model, material,
+                            distance);
         if (shadow && casts && material.color.a >= 1.0f && shadow->Touches(center, radius))
-            s.shadowQueue.Add(mesh, model, material, 0.0f);
+            s.shadowQueue.Add(coarse ? *coarse : mesh, model, material, 0.0f);
     };
     for (MeshRenderer* r : MeshRenderer::live())
         if (r->enabled() && r->mesh)
@@ -265,9 +300,9 @@ void Gather(RendererState& s, const Frustum& view, const glm::vec3& eye, float r
             glm::vec3 centre;
             float radius = 0;
             sk->BodyBounds(centre, radius);
-            const float distance = glm::length(centre - eye);
+            const float distance = glm::length(centre - view.eye);
             const BodyMesh* body = sk->body(distance);
-            if (inView(centre, radius, distance) ||
+            if (view.PixelRadius(centre, radius, distance) >= kSmallestPixelRadius ||
                 (shadow && sk->castShadows && shadow->Touches(centre, radius)))
                 s.bodies.entries.push_back({body, sk});
             continue;
@@ -323,14 +358,15 @@ void DrawBodies(RendererState& s, int firstRowUniform, bool shadowPass) {
 
 void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, s.shadowSize, s.shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     s.depth.Use();
     glUniformMatrix4fv(s.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    DrawQueue(s, s.shadowQueue);
+    UploadInstances(s, s.shadowQueue);
+    DrawRuns(s, s.shadowQueue, false);
     if (!s.bodies.runs.empty()) {
         s.bodyDepth.Use();
         glUniformMatrix4fv(s.bodyDepthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -365,14 +401,15 @@ void SetLitUniforms(RendererState& s, const ShaderProgram& program, const LitUni
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
     glUniform1i(u.shadowMap, 0);
     glUniform1f(u.shadowStrength, shadows ? light->shadowStrength : 0.0f);
-    glUniform1f(u.shadowTexel, 1.0f / kShadowMapSize);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(s.shadowSize));
     glActiveTexture(GL_TEXTURE0 + kPatternUnit);
     glBindTexture(GL_TEXTURE_2D_ARRAY, s.patternTexture);
     glUniform1i(u.patterns, kPatternUnit);
     glActiveTexture(GL_TEXTURE0);
 }
 
-// Drawn first, at the far plane without depth, so the world covers it.
+// Drawn after the opaque world, at the far plane: the depth test leaves only the pixels nothing
+// covers to shade. Blended surfaces come after it, over it.
 void DrawSky(RendererState& s, const Camera& camera, const glm::mat4& viewProj, const Light* light) {
     s.sky.Use();
     glUniformMatrix4fv(s.skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
@@ -383,13 +420,14 @@ void DrawSky(RendererState& s, const Camera& camera, const glm::mat4& viewProj, 
     const Color &z = RenderSettings::skyZenith, &h = RenderSettings::skyHorizon;
     glUniform3f(s.skyZenith, z.r, z.g, z.b);
     glUniform3f(s.skyHorizon, h.r, h.g, h.b);
-    glDisable(GL_DEPTH_TEST);
+    // Its one triangle winds the other way from the world's meshes.
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(s.lineVao);
+    glBindVertexArray(s.skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     ++s.stats.drawCalls;
 }
 
@@ -412,13 +450,19 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
         camera.projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera.viewMatrix();
     const Light* light = Light::main();
     const bool shadows = light && light->shadows && light->shadowStrength > 0 && s.shadowFbo;
-    const glm::mat4 lightViewProj = shadows ? LightViewProjection(*light, camera) : glm::mat4(1.0f);
+    const glm::mat4 lightViewProj =
+        shadows ? LightViewProjection(*light, camera, s.shadowSize) : glm::mat4(1.0f);
     const Frustum shadowFrustum(lightViewProj);
     s.mainQueue.Clear();
     s.shadowQueue.Clear();
     s.bodies.entries.clear();
     const auto gatherStart = std::chrono::steady_clock::now();
-    Gather(s, Frustum(viewProj), ToGlm(camera.transform()->position()), RenderSettings::fogOpaqueDistance(),
+    const Frustum viewFrustum(viewProj);
+    const float pixelsPerUnit =
+        static_cast<float>(height) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    Gather(s,
+           {viewFrustum, ToGlm(camera.transform()->position()), RenderSettings::fogOpaqueDistance(),
+            pixelsPerUnit},
            shadows ? &shadowFrustum : nullptr);
     s.mainQueue.Finish();
     s.shadowQueue.Finish();
@@ -443,14 +487,17 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     const Color& bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (RenderSettings::sky) DrawSky(s, camera, viewProj, light);
+    UploadInstances(s, s.mainQueue);
     SetLitUniforms(s, s.lit, s.u, camera, viewProj, lightViewProj, light, shadows);
-    DrawQueue(s, s.mainQueue);
+    DrawRuns(s, s.mainQueue, false);
     if (!s.bodies.runs.empty()) {
         SetLitUniforms(s, s.body, s.bodyU, camera, viewProj, lightViewProj, light, shadows);
         glUniform1i(s.bodyPalette, kPaletteUnit);
         DrawBodies(s, s.bodyFirstRow, false);
     }
+    if (RenderSettings::sky) DrawSky(s, camera, viewProj, light);
+    SetLitUniforms(s, s.lit, s.u, camera, viewProj, lightViewProj, light, shadows);
+    DrawRuns(s, s.mainQueue, true);
     DrawDebugLines(s, viewProj);
 }
 
@@ -527,6 +574,7 @@ void Renderer::Shutdown() {
         glDeleteBuffers(1, &s.instanceVbo);
         glDeleteBuffers(1, &s.lineVbo);
         glDeleteVertexArrays(1, &s.lineVao);
+        glDeleteVertexArrays(1, &s.skyVao);
         if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
         if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
         if (s.bodies.texture) glDeleteTextures(1, &s.bodies.texture);
@@ -539,7 +587,7 @@ void Renderer::Shutdown() {
     s.sky.Release();
     s.bodyDepth.Release();
     s.bodies = {};
-    s.instanceVbo = s.lineVbo = s.lineVao = s.shadowFbo = s.shadowTexture = s.patternTexture = 0;
+    s.instanceVbo = s.lineVbo = s.lineVao = s.skyVao = s.shadowFbo = s.shadowTexture = s.patternTexture = 0;
     s.generation = 0;
     s.captureNext = s.captureEvery = false;
     s.capture = {};

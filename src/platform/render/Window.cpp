@@ -17,6 +17,7 @@ struct WindowState {
     int height = 0;
     bool focused = true;
     bool paused = false;
+    bool softwareGl = false;
     std::vector<Window::EventListener> eventListeners;
     std::vector<Window::PauseListener> pauseListeners;
 };
@@ -117,6 +118,7 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     if (!s.window) return Fail(error, "cannot open a window");
     if (!s.context) return Fail(error, "cannot create an OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(s.window, s.context);
+    s.softwareGl = SoftwareRenderer();
     GlGeneration::Advance();
     ReadDrawableSize();
     // Whatever a previous window left in the queue is not this one's.
@@ -136,6 +138,7 @@ void Window::Close() {
     s.context = nullptr;
     s.window = nullptr;
     s.width = s.height = 0;
+    s.softwareGl = false;
     if (s.paused) {
         s.paused = false;
         for (const auto& listener : s.pauseListeners)
@@ -163,6 +166,9 @@ bool Window::focused() {
 }
 bool Window::paused() {
     return S().paused;
+}
+bool Window::softwareGl() {
+    return S().softwareGl;
 }
 
 void Window::SetVSync(int count) {

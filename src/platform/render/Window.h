@@ -36,6 +36,9 @@ public:
     static bool focused();
     // Unfocused and not allowed to run in the background: no frames run and the sound is muted.
     static bool paused();
+    // The context draws on the processor (Mesa's llvmpipe, softpipe or swrast): every pixel and
+    // vertex costs processor time, so the renderer takes its cheaper paths.
+    static bool softwareGl();
 
     // 0 off, 1 every vertical blank; a driver that refuses keeps its default.
     static void SetVSync(int count);
