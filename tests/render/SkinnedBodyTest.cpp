@@ -55,6 +55,21 @@ TEST(BodyMeshTest, AClosedOutwardBodyOfAPersonsVolumeThatGrowsWithTheBuild) {
     }
 }
 
+// Each coarser cut is still a closed outward body of nearly the same volume (one that shrank would
+// thin the people as they walk away), from well under the finer cut's triangles.
+TEST(BodyMeshTest, CoarserCutsKeepTheBodyClosedAndItsVolume) {
+    const auto near = BodyMesh::For({});
+    const float volume = SignedVolume(*near);
+    const BodyMesh* finer = near.get();
+    for (BodyMesh::Detail detail : {BodyMesh::Detail::Far, BodyMesh::Detail::Distant}) {
+        const auto coarse = BodyMesh::For({}, 1, detail);
+        EXPECT_EQ(coarse->detail(), detail);
+        EXPECT_NEAR(SignedVolume(*coarse) / volume, 1.0f, 0.25f) << static_cast<int>(detail);
+        EXPECT_LT(coarse->triangles().size() * 3, finer->triangles().size() * 2) << static_cast<int>(detail);
+        finer = coarse.get();
+    }
+}
+
 // A skinned figure on a dark ground, seen from the front.
 class SkinnedBodyTest : public WindowFixture {
 protected:

@@ -60,12 +60,16 @@ std::shared_ptr<const BodyMesh> BodyMesh::For(const HumanoidProportions& p, floa
 
 BodyMesh::BodyMesh(const HumanoidProportions& p, float girth, Detail detail)
     : rest_(HumanoidSkeleton::RestLayout(p)), detail_(detail) {
-    const bool near = detail == Detail::Near;
-    limbSegments_ = near ? 14 : 6;
-    trunkSegments_ = near ? 20 : 8;
-    capSteps_ = near ? 4 : 2;
-    headRings_ = near ? 12 : 5;
-    headSegments_ = near ? 18 : 8;
+    struct Cut {
+        int limb, trunk, cap, headRings, headSegments;
+    };
+    constexpr Cut kNear{14, 20, 4, 12, 18}, kFar{6, 8, 2, 5, 8}, kDistant{5, 6, 1, 4, 6};
+    const Cut& cut = detail == Detail::Near ? kNear : detail == Detail::Far ? kFar : kDistant;
+    limbSegments_ = cut.limb;
+    trunkSegments_ = cut.trunk;
+    capSteps_ = cut.cap;
+    headRings_ = cut.headRings;
+    headSegments_ = cut.headSegments;
     const auto at = [this](B b) { return rest_[static_cast<size_t>(b)]; };
     // Girths follow the build: a taller skeleton is a wider body too.
     const float s = p.hipsHeight() / 0.95f;

@@ -27,8 +27,8 @@ public:
     };
 
     // How finely the surface is cut: near for the camera's neighbourhood, far (about a fifth of the
-    // vertices) for everyone beyond it.
-    enum class Detail { Near, Far };
+    // vertices) beyond it, distant (about half of far's) for the people down the street.
+    enum class Detail { Near, Far, Distant };
 
     // `girth` widens the body without lengthening its bones (a heavier build).
     static std::shared_ptr<const BodyMesh> For(const HumanoidProportions& proportions, float girth = 1,

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <memory>
 #include <vector>
 
@@ -32,9 +34,19 @@ public:
     // Renderers on active objects, enabled or not, in the order they came live.
     static const std::vector<MeshRenderer*>& live();
 
+    // Renderer side: the world matrix as last worked out, with the stamp of the transforms it was
+    // worked out from, so a city that stands still costs no matrix a frame.
+    struct WorldCache {
+        glm::mat4 model{1.0f};
+        uint64_t stamp = 0;
+        bool valid = false;
+    };
+    WorldCache& worldCache() const { return worldCache_; }
+
 private:
     template <class> friend class LiveList;
     Material material_;
+    mutable WorldCache worldCache_;
     bool enabled_ = true;
     int liveSlot_ = -1;
 };

@@ -107,6 +107,17 @@ glm::mat4 WorldMatrix(const Transform& t) {
                       ToGlm(t.lossyScale()));
 }
 
+const glm::mat4& CachedWorldMatrix(const MeshRenderer& r) {
+    MeshRenderer::WorldCache& cache = r.worldCache();
+    const uint64_t stamp = r.transform()->hierarchyChangeStamp();
+    if (!cache.valid || cache.stamp != stamp) {
+        cache.model = WorldMatrix(*r.transform());
+        cache.stamp = stamp;
+        cache.valid = true;
+    }
+    return cache.model;
+}
+
 float LargestScale(const glm::mat4& m) {
     const float x = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
     const float y = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
@@ -292,8 +303,7 @@ void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
             s.shadowQueue.Add(coarse ? *coarse : mesh, model, material, 0.0f);
     };
     for (MeshRenderer* r : MeshRenderer::live())
-        if (r->enabled() && r->mesh)
-            add(*r->mesh, WorldMatrix(*r->transform()), r->material(), r->castShadows);
+        if (r->enabled() && r->mesh) add(*r->mesh, CachedWorldMatrix(*r), r->material(), r->castShadows);
     for (SkeletonRenderer* sk : SkeletonRenderer::live()) {
         if (!sk->enabled()) continue;
         if (sk->body()) {
@@ -344,10 +354,10 @@ void UploadBodies(RendererState& s) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-// Far bodies cast no shadow: it would be a few texels of the map for most of their cost.
+// Only near bodies cast a shadow: farther ones would be a few texels of the map for most of their cost.
 void DrawBodies(RendererState& s, int firstRowUniform, bool shadowPass) {
     for (const BodyDraws::Run& run : s.bodies.runs) {
-        if (shadowPass && run.mesh->detail() == BodyMesh::Detail::Far) continue;
+        if (shadowPass && run.mesh->detail() != BodyMesh::Detail::Near) continue;
         run.mesh->Bind();
         glUniform1i(firstRowUniform, run.firstRow);
         glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, run.count);

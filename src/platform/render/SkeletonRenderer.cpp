@@ -121,10 +121,13 @@ const BodyMesh* SkeletonRenderer::body(float distance) {
         if (complete) {
             body_ = BodyMesh::For(skeleton_->proportions(), girth);
             farBody_ = BodyMesh::For(skeleton_->proportions(), girth, BodyMesh::Detail::Far);
+            distantBody_ = BodyMesh::For(skeleton_->proportions(), girth, BodyMesh::Detail::Distant);
         }
     }
     if (!skinned || !body_) return nullptr;
-    return distance > kFarDetailDistance * transform()->lossyScale().y ? farBody_.get() : body_.get();
+    const float scale = transform()->lossyScale().y;
+    if (distance > kDistantDetailDistance * scale) return distantBody_.get();
+    return distance > kFarDetailDistance * scale ? farBody_.get() : body_.get();
 }
 
 void SkeletonRenderer::BodyBounds(glm::vec3& centre, float& radius) const {

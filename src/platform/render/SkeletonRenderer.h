@@ -54,6 +54,8 @@ public:
     // Beyond this distance from the camera (times the character's scale) the body is drawn with
     // the coarse mesh.
     static constexpr float kFarDetailDistance = 14;
+    // And beyond this with the distant one.
+    static constexpr float kDistantDetailDistance = 32;
 
     // The skinned body to draw seen from `distance`, or null when this figure is drawn from limbs.
     const BodyMesh* body(float distance = 0);
@@ -72,7 +74,7 @@ private:
     void CollectFrom(const Transform& bone, std::vector<Limb>& out) const;
     static bool IsBone(const Transform& t);
 
-    std::shared_ptr<const BodyMesh> body_, farBody_;
+    std::shared_ptr<const BodyMesh> body_, farBody_, distantBody_;
     HumanoidSkeleton* skeleton_ = nullptr;
     bool bodyChecked_ = false;
     bool enabled_ = true;
