@@ -2,7 +2,6 @@
 #include <string>
 
 #include "AnimKit.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/LayerMask.h"
@@ -59,9 +58,7 @@ TEST_F(RagdollTest, BonesGetKinematicBodiesTriggerCapsulesAndJointsToTheBodyAbov
 }
 
 TEST_F(RagdollTest, AtRestThePoseCarriesTheBodiesAndFreedTheyFallAndLieDownInOnePiece) {
-    GameObject* ground = GameObject::Create("Ground");
-    ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     auto c = std::make_shared<AnimatorController>();
     c->AddLayer("Base");
     auto swing = Clip(1);

@@ -17,9 +17,7 @@ protected:
         return shot;
     }
     void Wall(const Vector3& center, const Vector3& size) {
-        GameObject* wall = GameObject::Create("wall");
-        wall->transform()->SetPosition(center);
-        wall->AddComponent<BoxCollider>()->SetSize(size);
+        Box("wall", center, size);
         Physics::SyncTransforms();
     }
 };

@@ -353,9 +353,7 @@ protected:
         EngineFixture::SetUp();
         PlayerPrefs::DeleteAll();
         ConstructionScope scope;
-        GameObject* ground = GameObject::Create("Ground");
-        ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
-        ground->AddComponent<BoxCollider>()->SetSize(Vector3(40, 1, 40));
+        Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
         GameObject::Create("UIManager")->AddComponent<UIManager>();
     }
     // The marker drops onto the standing hero, so all his colliders inside it start touching in

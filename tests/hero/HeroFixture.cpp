@@ -8,7 +8,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
@@ -135,14 +134,6 @@ void HeroFixture::HoverAt(const Vector3& position) {
     body->SetUseGravity(false);
     body->SetVelocity(Vector3::zero());
     body->SetPosition(position);
-}
-
-GameObject* HeroFixture::Box(const char* name, const Vector3& center, const Vector3& size, int layer) {
-    GameObject* box = GameObject::Create(name);
-    box->layer = layer;
-    box->transform()->SetPosition(center);
-    box->AddComponent<BoxCollider>()->SetSize(size);
-    return box;
 }
 
 bool HeroFixture::Param(std::string_view name) const {

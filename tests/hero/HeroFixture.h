@@ -65,8 +65,6 @@ protected:
     static void SetAxis(std::string_view axis, float value);
     // Takes the body off gravity and puts it there at rest (in the air, or back on the ground).
     void HoverAt(const Vector3& position);
-    // A static box, for walls and obstacles.
-    static GameObject* Box(const char* name, const Vector3& center, const Vector3& size, int layer = 0);
 
     HeroCtrlProbe probe() { return HeroCtrlProbe(*hero); }
     bool Param(std::string_view name) const;

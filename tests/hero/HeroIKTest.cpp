@@ -9,7 +9,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
@@ -31,11 +30,6 @@ protected:
         hero = HeroRig::Build(Vector3(0, 0, 0), 0);
         hero->GetComponent<Rigidbody>()->SetIsKinematic(true);
         anim = hero->GetComponent<Animator>();
-    }
-    static void Box(const char* name, const Vector3& center, const Vector3& size) {
-        GameObject* g = GameObject::Create(name);
-        g->transform()->SetPosition(center);
-        g->AddComponent<BoxCollider>()->SetSize(size);
     }
     Transform* Bone(HumanBodyBones b) const { return hero->GetComponent<HumanoidSkeleton>()->bone(b); }
 

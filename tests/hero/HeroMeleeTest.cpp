@@ -7,7 +7,6 @@
 #include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/ConstructionScope.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 
 // The real rig on a ground: its hit volumes and the attack clips that switch them.
@@ -16,9 +15,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ConstructionScope scope;
-        GameObject* ground = GameObject::Create("Ground");
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+        Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
         hero = HeroRig::Build(Vector3(0, 0, 0), 0);
     }
 

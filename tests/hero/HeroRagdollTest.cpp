@@ -15,7 +15,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
@@ -27,9 +26,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ConstructionScope scope;
-        GameObject* ground = GameObject::Create("Ground");
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
+        Box("Ground", {0, -0.5f, 0}, {60, 1, 60});
     }
     void TearDown() override {
         Input::Feed::KeyUp(KeyCode::E);

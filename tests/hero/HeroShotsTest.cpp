@@ -25,9 +25,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ConstructionScope scope;
-        GameObject* ground = GameObject::Create("Ground");
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+        Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
         hero = HeroRig::Build(Vector3(0, 0, 0), 0);
         GameObject* view = GameObject::Create("CameraRig");
         view->transform()->SetPosition({0, 1.2f, -4});

@@ -12,7 +12,6 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
@@ -53,9 +52,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ConstructionScope scope;
-        GameObject* ground = GameObject::Create("Ground");
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+        Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
         hero = HeroRig::Build(Vector3(0, 0, 0), 0);
         spider = GameObject::Create("SpiderButton");
         hero->SpiderButton = spider;

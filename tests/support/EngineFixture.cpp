@@ -6,7 +6,10 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 
 void EngineFixture::SetUp() {
     Clock::Install(&clock);
@@ -27,4 +30,12 @@ void EngineFixture::RunFrames(int n) {
 
 void EngineFixture::RunSeconds(double seconds) {
     RunFrames(static_cast<int>(std::lround(seconds / clock.frameTime)));
+}
+
+GameObject* EngineFixture::Box(const char* name, const Vector3& center, const Vector3& size, int layer) {
+    GameObject* box = GameObject::Create(name);
+    box->layer = layer;
+    box->transform()->SetPosition(center);
+    box->AddComponent<BoxCollider>()->SetSize(size);
+    return box;
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ManualClock.h"
+#include "platform/core/Vector3.h"
+
+class GameObject;
 
 // Each test starts from a fresh process state: statics reset, an empty scene, a manual clock
 // advancing 0.02 s per frame, and the log captured.
@@ -14,6 +17,8 @@ protected:
     void RunFrames(int n);
     // Runs frames until `seconds` of clock time have passed.
     void RunSeconds(double seconds);
+    // A static box collider centred on `center`: a ground, a wall, an obstacle.
+    static GameObject* Box(const char* name, const Vector3& center, const Vector3& size, int layer = 0);
 
     ManualClock clock{0.02};
 };
