@@ -33,39 +33,13 @@ constexpr TaggedState kCombatStates[] = {
     {"Evading", "Evade"},
     {"ArmedWalk", "WalkTree"},
 };
-constexpr const char* kBools[] = {"Walking",  "Sprinting", "Sneaking", "Evade_F",  "Evade_B",
-                                  "Evade_L",  "Evade_R",   "WallLow",  "WallHigh", "WallRunL",
-                                  "WallRunR", "WallRunUp", "Attack1",  "Attack2",  "Sword",
-                                  "Pistol",   "Rifle",     "Jump",     "Balancing"};
-
-std::shared_ptr<const AnimatorController> CombatController() {
-    static const std::shared_ptr<const AnimatorController> controller = [] {
-        auto c = std::make_shared<AnimatorController>();
-        for (const char* f : {"AxisX", "AxisY", "MouseX"})
-            c->AddParameter(f, P::Float);
-        c->AddParameter("Grounded", P::Bool, 1);
-        c->AddParameter("CanLand", P::Bool, 1);
-        for (const char* b : kBools)
-            c->AddParameter(b, P::Bool);
-        c->AddParameter("RandomM", P::Int);
-        const int base = c->AddLayer("Base Layer");
-        const int idle = c->AddEmptyState(base, "Idle");
-        for (const TaggedState& s : kCombatStates) {
-            const std::string path = s.path;
-            const size_t dot = path.find('.');
-            c->AddState(base, path, {}, s.tag, 1, dot == std::string::npos ? path : path.substr(dot + 1));
-        }
-        c->SetDefaultState(base, idle);
-        return c;
-    }();
-    return controller;
-}
 } // namespace
 
 // The hero in the combat mode with a weapon drawn, on a machine of empty states that stay put
 // until a test plays another.
 class HeroCombatTest : public HeroFixture {
 protected:
+    static std::shared_ptr<const AnimatorController> CombatController();
     void SetUp() override {
         HeroFixture::SetUp();
         anim->SetRuntimeAnimatorController(CombatController());
@@ -84,6 +58,23 @@ protected:
         return st.IsName("Idle") ? "Idle" : "?";
     }
 };
+
+std::shared_ptr<const AnimatorController> HeroCombatTest::CombatController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        AddHeroParameters(*c);
+        const int base = c->AddLayer("Base Layer");
+        const int idle = c->AddEmptyState(base, "Idle");
+        for (const TaggedState& s : kCombatStates) {
+            const std::string path = s.path;
+            const size_t dot = path.find('.');
+            c->AddState(base, path, {}, s.tag, 1, dot == std::string::npos ? path : path.substr(dot + 1));
+        }
+        c->SetDefaultState(base, idle);
+        return c;
+    }();
+    return controller;
+}
 
 struct ReleaseCase {
     const char* state;

@@ -46,16 +46,20 @@ bool HeroCtrl::*HeroCtrlProbe::Flag(int i) const {
     return flags[i];
 }
 
+void HeroFixture::AddHeroParameters(AnimatorController& c) {
+    for (const char* f : {"AxisX", "AxisY", "MouseX"})
+        c.AddParameter(f, P::Float);
+    c.AddParameter("Grounded", P::Bool, 1);
+    c.AddParameter("CanLand", P::Bool, 1);
+    for (const char* b : kBools)
+        c.AddParameter(b, P::Bool);
+    c.AddParameter("RandomM", P::Int);
+}
+
 std::shared_ptr<const AnimatorController> HeroFixture::FixtureController() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
         auto c = std::make_shared<AnimatorController>();
-        for (const char* f : {"AxisX", "AxisY", "MouseX"})
-            c->AddParameter(f, P::Float);
-        c->AddParameter("Grounded", P::Bool, 1);
-        c->AddParameter("CanLand", P::Bool, 1);
-        for (const char* b : kBools)
-            c->AddParameter(b, P::Bool);
-        c->AddParameter("RandomM", P::Int);
+        AddHeroParameters(*c);
         c->AddParameter("Hold", P::Trigger);
 
         const int base = c->AddLayer("Base Layer");

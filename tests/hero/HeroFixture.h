@@ -54,6 +54,8 @@ protected:
     // The hero's machine: an untagged idle, one state per tag and name the controller tests, and a
     // clip walking forward at 2 m/s.
     static std::shared_ptr<const AnimatorController> FixtureController();
+    // The parameters the controller sets on the hero's machine.
+    static void AddHeroParameters(AnimatorController& c);
 
     void PlayState(std::string_view state);
     // Starts a 100 s transition from the current state (any but "Idle") to "Idle".
