@@ -10,7 +10,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -342,9 +341,7 @@ void HeroCtrl::PullUp() {
 
 // The lips of the roof would stop the hero as he pulls himself over them.
 void HeroCtrl::DisableClimbVolumes() {
-    GameObject::FindGameObjectsWithTag("Climb", climbVolumes);
-    for (GameObject* volume : climbVolumes)
-        if (auto* box = volume->GetComponent<BoxCollider>()) box->SetEnabled(false);
+    climbVolumes.SetEnabled(false);
 }
 
 void HeroCtrl::MatchP(float dist, float desiredDist, Vector3 positive, Vector3 negative) {

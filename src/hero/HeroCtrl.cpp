@@ -8,7 +8,6 @@
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
@@ -139,15 +138,19 @@ void HeroCtrl::ApplyHealthBar() {
 void HeroCtrl::CastForGround() {
     const Vector3 up = hero->up();
     const Vector3 origin = hero->position() + up * col->center().y;
-    grounded = Physics::Raycast(origin, -up, groundHit, groundedDistance, groundLayers);
+    // The second cast's hit is the one kept; the same cast twice (the usual masks) is made once.
     grounded1 = Physics::Raycast(origin, -up, groundHit, groundedDistance, groundLayers1);
+    if (groundLayers == groundLayers1) {
+        grounded = grounded1;
+    } else {
+        RaycastHit first;
+        grounded = Physics::Raycast(origin, -up, first, groundedDistance, groundLayers);
+    }
     if (!grounded1) groundHit = RaycastHit{};
 }
 
 void HeroCtrl::EnableClimbVolumes() {
-    GameObject::FindGameObjectsWithTag("Climb", climbVolumes);
-    for (GameObject* volume : climbVolumes)
-        if (auto* box = volume->GetComponent<BoxCollider>()) box->SetEnabled(true);
+    climbVolumes.SetEnabled(true);
 }
 
 void HeroCtrl::WriteMoveParameters(float dt) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hero/ClimbVolumes.h"
 #include "platform/anim/Animator.h"
 #include "platform/character/FollowTarget.h"
 #include "platform/core/Behaviour.h"
@@ -500,7 +501,7 @@ private:
 
     static const bool sharedReset;
     Ref<RopeThrow> rope;
-    std::vector<GameObject*> climbVolumes;
+    ClimbVolumes climbVolumes;
     // Markers taken but not yet gone: they are destroyed at the end of the frame, and until then
     // every other collider of the hero that enters them would take them again.
     std::vector<Ref<GameObject>> takenMarkers;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "HeroFixture.h"
 #include "hero/RopeThrow.h"
@@ -282,6 +283,57 @@ TEST_F(HeroCoreTest, SecondCastAloneRestoresClimbBoxesButNotGravity) {
     EXPECT_TRUE(hero->Grounded1());
     EXPECT_TRUE(ledge->GetComponent<BoxCollider>()->enabled());
     EXPECT_EQ(Physics::gravity(), Vector3(0, -2, 0));
+}
+
+// The climb boxes are kept between steps: ones that join, change or leave after the first grounded
+// step are still the ones switched back on.
+TEST_F(HeroCoreTest, ClimbBoxesThatChangeBetweenStepsAreStillRestored) {
+    struct Case {
+        const char* name;
+        std::function<BoxCollider*(GameObject* ledge)> change;
+    };
+    const Case cases[] = {
+        {"a ledge made later",
+         [](GameObject*) {
+             GameObject* late = Box("LateLedge", Vector3(-5, 1, 5), Vector3(1, 1, 1));
+             late->tag = "Climb";
+             return late->GetComponent<BoxCollider>();
+         }},
+        {"an object tagged later",
+         [](GameObject*) {
+             GameObject* wall = Box("Wall", Vector3(-5, 1, -5), Vector3(1, 1, 1));
+             wall->tag = "Climb";
+             return wall->GetComponent<BoxCollider>();
+         }},
+        {"the box replaced",
+         [](GameObject* ledge) {
+             Object::Destroy(ledge->GetComponent<BoxCollider>());
+             return ledge->AddComponent<BoxCollider>();
+         }},
+        {"the ledge hidden and shown again",
+         [](GameObject* ledge) {
+             ledge->SetActive(false);
+             ledge->SetActive(true);
+             return ledge->GetComponent<BoxCollider>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* ledge = Box("Ledge", Vector3(5, 1, 5), Vector3(1, 1, 1));
+        ledge->tag = "Climb";
+        RunFrames(1);
+        ASSERT_TRUE(hero->Grounded1());
+        BoxCollider* box = c.change(ledge);
+        RunFrames(1);
+        box->SetEnabled(false);
+        ledge->GetComponent<BoxCollider>()->SetEnabled(false);
+        RunFrames(1);
+        EXPECT_TRUE(box->enabled());
+        EXPECT_TRUE(ledge->GetComponent<BoxCollider>()->enabled());
+        Object::Destroy(ledge);
+        if (box->gameObject() != ledge) Object::Destroy(box->gameObject());
+        RunFrames(1);
+    }
 }
 
 TEST_F(HeroCoreTest, StandingOnTheClimbLayerIsBalancing) {
