@@ -53,16 +53,6 @@ Text* AddButton(const std::string& name, GameObject* parent, Vector2 position, V
     return AddText(g, "", 16, Text::Anchor::MiddleCenter);
 }
 
-std::string KeyCaption(std::string_view name) {
-    std::string s(name);
-    bool start = true;
-    for (char& c : s) {
-        if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        start = c == ' ';
-    }
-    return s.empty() ? "-" : s;
-}
-
 // The move axes by what they do; other axes by name and direction.
 std::string AxisCaption(const std::string& axis, bool positive) {
     if (axis == "Horizontal") return positive ? "Move right" : "Move left";
@@ -114,8 +104,8 @@ void ControlsScreen::AddSlots(const KeyLabels& labels) {
     for (const auto& pk : defaults.padKeys) {
         const std::string key(KeyNames::Name(pk.key));
         auto it = labels.find(key);
-        right.push_back({it != labels.end() ? it->second : "Key " + KeyCaption(key), SlotKind::PadForKey,
-                         SlotKind::PadForKey, key});
+        right.push_back({it != labels.end() ? it->second : "Key " + KeyNames::Caption(key),
+                         SlotKind::PadForKey, SlotKind::PadForKey, key});
     }
 
     auto addRows = [&](const std::vector<Row>& rows, float x) {
@@ -284,7 +274,7 @@ bool ControlsScreen::Assign(const Slot& slot, KeyCode key, const std::string& pa
 
 std::string ControlsScreen::Describe(const Slot& slot) const {
     auto firstKey = [](const std::vector<KeyCode>& keys) {
-        return keys.empty() ? std::string("-") : KeyCaption(KeyNames::Name(keys.front()));
+        return keys.empty() ? std::string("-") : KeyNames::Caption(KeyNames::Name(keys.front()));
     };
     switch (slot.kind) {
     case SlotKind::AxisNegative:

@@ -135,6 +135,30 @@ TEST_F(ControlsScreenTest, PadSlotsWaitForAPadButtonAndKeysWaitForAKey) {
     EXPECT_EQ(screen->edited().FindAxis("Horizontal")->negative.front(), KeyCode::A);
 }
 
+// A trigger squeezed for a pad slot binds it, and that squeeze does not also act in the game.
+TEST_F(ControlsScreenTest, ATriggerCanTakeAPadSlot) {
+    auto trigger = [](float value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        e.caxis.value = static_cast<int16_t>(value * 32767);
+        DeviceInput::HandleEvent(e);
+    };
+    screen->Rebind(Slot("Climb", 1));
+    trigger(0.9f);
+    RunFrames(1);
+    EXPECT_FALSE(screen->listening());
+    EXPECT_FALSE(Input::GetKey(KeyCode::G)) << "the squeeze was the screen's";
+    trigger(0);
+    screen->Save();
+
+    trigger(0.9f);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::E));
+    EXPECT_FALSE(Input::GetKey(KeyCode::G)) << "the trigger climbs now, and only that";
+    trigger(0);
+}
+
 TEST_F(ControlsScreenTest, ClickingASlotWaitsAndAnotherClickEndsTheWait) {
     const Vector2 slot = GameObject::Find("Jump key")->GetComponent<RectTransform>()->screenRect().center();
     EventSystem::PointerDown(EventSystem::kMouse, slot);

@@ -70,7 +70,8 @@ TEST_F(BindingsTest, DamagedRecordsFallBackToTheDefaultsAndAreLeftAlone) {
         {R"({"version": 1, "axes": {"Horizontal": {"negative": ["a", "kp9"]}}})",
          "axes.Horizontal.negative[1]: \"kp9\" is not a key name"},
         {R"({"version": 1, "buttons": {"Jump": {"pad": ["z"]}}})",
-         "buttons.Jump.pad[0]: expected a gamepad button name such as \"a\" or \"leftshoulder\""},
+         "buttons.Jump.pad[0]: expected a gamepad button or trigger name such as \"a\", \"leftshoulder\" or "
+         "\"righttrigger\""},
         {R"({"version": 1, "padAxes": {"leftx": "Sideways"}})",
          "padAxes.leftx: there is no axis named \"Sideways\""},
         {R"({"version": 1, "axes": {"Spin": {"kind": "dial"}}})",

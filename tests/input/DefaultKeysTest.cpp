@@ -19,16 +19,20 @@ struct Binding {
 };
 
 // What the hero, the debug keys and the developer overlay read directly (the hero's own table is
-// checked against what he does in the hero tests). His C flag is left out: no state reads it, and C
-// is the car door's.
+// checked against what he does in the hero tests). No state reads his C flag, but a key that also
+// did something else would still raise it.
 const Binding kFixedKeys[] = {
-    {"punch", KeyCode::Mouse0},   {"kick", KeyCode::Mouse1},    {"sprint", KeyCode::LeftShift},
-    {"next weapon", KeyCode::Q},  {"fly", KeyCode::Z},          {"climb", KeyCode::E},
-    {"walk", KeyCode::X},         {"sneak", KeyCode::V},        {"dance 1", KeyCode::H},
-    {"dance 2", KeyCode::J},      {"dance 3", KeyCode::K},      {"pull lever", KeyCode::L},
-    {"push button", KeyCode::P},  {"web throw", KeyCode::G},    {"developer overlay", KeyCode::F1},
-    {"scene 0", KeyCode::Alpha0}, {"scene 1", KeyCode::Alpha9}, {"scene 2", KeyCode::Alpha8},
-    {"scene 3", KeyCode::Alpha7}, {"scene 4", KeyCode::Alpha6}, {"scene 5", KeyCode::Alpha5},
+    {"combat flag", KeyCode::C},  {"punch", KeyCode::Mouse0},
+    {"kick", KeyCode::Mouse1},    {"sprint", KeyCode::LeftShift},
+    {"next weapon", KeyCode::Q},  {"fly", KeyCode::Z},
+    {"climb", KeyCode::E},        {"walk", KeyCode::X},
+    {"sneak", KeyCode::V},        {"dance 1", KeyCode::H},
+    {"dance 2", KeyCode::J},      {"dance 3", KeyCode::K},
+    {"pull lever", KeyCode::L},   {"push button", KeyCode::P},
+    {"web throw", KeyCode::G},    {"developer overlay", KeyCode::F1},
+    {"scene 0", KeyCode::Alpha0}, {"scene 1", KeyCode::Alpha9},
+    {"scene 2", KeyCode::Alpha8}, {"scene 3", KeyCode::Alpha7},
+    {"scene 4", KeyCode::Alpha6}, {"scene 5", KeyCode::Alpha5},
 };
 // The named buttons read while playing; the rest serve menus or nothing.
 const char* const kPlayButtons[] = {"Jump", "Pause"};
@@ -78,4 +82,16 @@ TEST_F(DefaultKeysTest, NoTwoActionsShareAKeyOrAPadButton) {
             byPad[pad].insert(name);
     for (const auto& [pad, actions] : byPad)
         EXPECT_EQ(actions.size(), 1u) << "pad \"" << pad << "\" does " << ::testing::PrintToString(actions);
+}
+
+// Every action of the hero's that a pad player needs reaches him from a pad button of its own.
+TEST_F(DefaultKeysTest, EveryPlayActionHasAPadButton) {
+    std::map<std::string, std::string> padOf;
+    const std::vector<Binding> table = KeyTable();
+    for (const auto& pk : bindings.padKeys)
+        for (const Binding& b : table)
+            if (b.key == pk.key) padOf[b.action] = pk.pad;
+    for (const char* action : {"punch", "kick", "sprint", "next weapon", "fly", "climb", "web throw",
+                               "rope swing", "rope pull", "anchor rope", "car door"})
+        EXPECT_TRUE(padOf.count(action)) << action << " has no pad button";
 }

@@ -1,5 +1,6 @@
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -9,6 +10,7 @@
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
 
 namespace {
 // Records what the physics steps and Update of each frame read.
@@ -81,6 +83,8 @@ TEST_F(InputSemanticsTest, EveryControlGoesDownOnceAndUpOnce) {
         {"key from a pad button", [](bool d) { Input::Feed::PadButton("b", d); }, key(KeyCode::E)},
         {"pointer from a pad button", [](bool d) { Input::Feed::PadButton("x", d); }, mouse(0)},
         {"button from a key a pad presses", [](bool d) { Input::Feed::PadButton("x", d); }, button("Fire1")},
+        {"key from a trigger", [](bool d) { Input::Feed::PadAxis("righttrigger", d ? 0.8f : 0.0f); },
+         key(KeyCode::R)},
         {"button from a source", [](bool d) { Input::Feed::ButtonSource("touch", "Jump", d); },
          button("Jump")},
         {"key from a source", [](bool d) { Input::Feed::ButtonSource("touch", "left shift", d); },
@@ -130,6 +134,44 @@ TEST_F(InputSemanticsTest, HoldersDoNotReleaseEachOther) {
     Input::Feed::ButtonSource("touch", "e", false);
     RunFrames(1);
     EXPECT_TRUE(Input::GetKey(KeyCode::E)) << "the script still holds it";
+}
+
+// A trigger is in from halfway; easing it within either half neither presses nor releases, and
+// letting it go does not release a key the keyboard still holds. A stored binding may put a named
+// button on a trigger too.
+TEST_F(InputSemanticsTest, TriggersPressFromHalfwayIn) {
+    struct Step {
+        float trigger;
+        bool held, down, up;
+    };
+    const Step steps[] = {{0.3f, false, false, false}, {0.6f, true, true, false},
+                          {0.55f, true, false, false}, {1.0f, true, false, false},
+                          {0.45f, false, false, true}, {0.1f, false, false, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.trigger);
+        Input::Feed::PadAxis("lefttrigger", s.trigger);
+        RunFrames(1);
+        EXPECT_EQ(Input::GetKey(KeyCode::G), s.held);
+        EXPECT_EQ(Input::GetKeyDown(KeyCode::G), s.down);
+        EXPECT_EQ(Input::GetKeyUp(KeyCode::G), s.up);
+    }
+
+    Input::Feed::KeyDown(KeyCode::G);
+    Input::Feed::PadAxis("lefttrigger", 1);
+    RunFrames(1);
+    Input::Feed::PadAxis("lefttrigger", 0);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetKey(KeyCode::G)) << "the keyboard still holds it";
+    Input::Feed::KeyUp(KeyCode::G);
+
+    std::string error;
+    auto stored =
+        InputBindings::FromJson(R"({"version": 1, "buttons": {"Jump": {"pad": ["righttrigger"]}}})", error);
+    ASSERT_TRUE(stored) << error;
+    Input::SetBindings(*stored);
+    Input::Feed::PadAxis("righttrigger", 0.9f);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
 }
 
 TEST_F(InputSemanticsTest, AxisSourcesAddUp) {

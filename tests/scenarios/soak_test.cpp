@@ -27,9 +27,9 @@ double SoakSeconds() {
 }
 
 // What a player's hands might do: any of the game's keys and buttons, and the look axes.
-const char* const kControls[] = {"w", "a", "s", "d",       "space",   "left shift", "x",    "v",
-                                 "e", "z", "q", "g",       "h",       "j",          "k",    "f",
-                                 "r", "t", "c", "mouse 0", "mouse 1", "Jump",       "Fire1"};
+const char* const kControls[] = {"w", "a", "s", "d", "space",   "left shift", "x",    "v",
+                                 "e", "z", "q", "g", "h",       "j",          "k",    "f",
+                                 "r", "t", "c", "b", "mouse 0", "mouse 1",    "Jump", "Fire1"};
 const char* const kAxes[] = {"Mouse X", "Mouse Y", "Horizontal", "Vertical"};
 
 bool Finite(const Vector3& v) {

@@ -40,10 +40,10 @@ protected:
         door->followCamera = camera;
         RunFrames(5);
     }
-    void PressC() {
-        Input::Feed::KeyDown(KeyCode::C);
+    void PressDoorKey() {
+        Input::Feed::KeyDown(door->enterKey);
         RunFrames(1);
-        Input::Feed::KeyUp(KeyCode::C);
+        Input::Feed::KeyUp(door->enterKey);
         RunFrames(1);
     }
 
@@ -59,7 +59,7 @@ protected:
 TEST_F(VehicleEntryTest, GetInDriveAHundredMetresAndGetOut) {
     ASSERT_EQ(door->CarInReach(), car);
     ASSERT_TRUE(camera->orbiting());
-    PressC();
+    PressDoorKey();
     ASSERT_EQ(door->driven(), car);
     EXPECT_FALSE(walker->enabled());
     EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeAll);
@@ -81,7 +81,7 @@ TEST_F(VehicleEntryTest, GetInDriveAHundredMetresAndGetOut) {
     Input::Feed::ButtonSource("test", "Jump", false);
     ASSERT_LT(car->vehicleSpeed, 1);
 
-    PressC();
+    PressDoorKey();
     EXPECT_EQ(door->driven(), nullptr);
     EXPECT_TRUE(walker->enabled());
     EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeRotation);
@@ -98,7 +98,7 @@ TEST_F(VehicleEntryTest, OnlyACarInReachCanBeEntered) {
     man->transform()->SetPosition({-8, 0.05f, 0});
     RunFrames(2);
     EXPECT_EQ(door->CarInReach(), nullptr);
-    PressC();
+    PressDoorKey();
     EXPECT_EQ(door->driven(), nullptr);
     EXPECT_TRUE(walker->enabled());
     man->transform()->SetPosition({-2.5f, 0.05f, 0});

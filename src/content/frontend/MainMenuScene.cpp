@@ -79,7 +79,12 @@ void MainMenuScene::Build(Scene&) {
                                                                   {"e", "Climb"},
                                                                   {"z", "Fly"},
                                                                   {"q", "Next weapon"},
-                                                                  {"left shift", "Sprint"}});
+                                                                  {"left shift", "Sprint"},
+                                                                  {"b", "Car door"},
+                                                                  {"r", "Rope swing"},
+                                                                  {"g", "Web throw"},
+                                                                  {"f", "Anchor rope"},
+                                                                  {"t", "Rope pull"}});
     ButtonIn(settings, "Box/Controls")->onClick.AddListener([controls] {
         if (controls) controls->Open();
     });

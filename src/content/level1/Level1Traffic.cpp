@@ -14,6 +14,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/input/KeyNames.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -175,15 +176,18 @@ void BuildBarriers(GameObject* parent, const CityLayout& city) {
     }
 }
 
-GameObject* BuildEnterButton(GameObject* hud) {
+// The button holds the door's own key, and says which it is.
+GameObject* BuildEnterButton(GameObject* hud, KeyCode key) {
     if (!hud) return nullptr;
     // Left of the mini-map and under the objective line, clear of the touch buttons' rows.
     GameObject* button = UiParts::Element("CarButton", hud, {1, 1}, {-262, -192}, {110, 110});
     auto* image = button->AddComponent<Image>();
     image->sprite = OnScreenControls::Disc();
     image->color = {1, 0.85f, 0.3f, 0.55f};
-    button->AddComponent<OnScreenButton>()->control = "c";
-    UiParts::Label("CarButtonLabel", button, "Car (C)", 20)->color = Color::black();
+    const std::string control(KeyNames::Name(key));
+    button->AddComponent<OnScreenButton>()->control = control;
+    UiParts::Label("CarButtonLabel", button, "Car (" + KeyNames::Caption(control) + ")", 20)->color =
+        Color::black();
     button->SetActive(false);
     return button;
 }
@@ -241,6 +245,6 @@ Level1Traffic::Built Level1Traffic::Build(HeroCtrl& hero, FollowCamera* camera, 
     entry->player = hero.gameObject();
     entry->playerController = &hero;
     entry->followCamera = camera;
-    entry->enterButton = BuildEnterButton(hud);
+    entry->enterButton = BuildEnterButton(hud, entry->enterKey);
     return b;
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyNames.h"
+#include "platform/input/PadNames.h"
 #include "platform/ui/DevOverlay.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
@@ -28,6 +29,9 @@ struct State {
     bool autoCapture = false;
     std::function<DeviceInput::RawAnswer(const DeviceInput::RawPress&)> rawListener;
     std::vector<Pad> pads;
+    // A trigger press a listener took is not the game's until the trigger is let go.
+    std::array<bool, PadNames::triggerCount> triggerIn{};
+    std::array<bool, PadNames::triggerCount> triggerTaken{};
     // SDL finger ids are 64-bit and arbitrary; the game sees small ids, reused once free.
     std::vector<SDL_FingerID> fingers;
 };
@@ -205,6 +209,8 @@ void OnPadRemoved(SDL_JoystickID id) {
     for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
         if (const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a)))
             Input::Feed::PadAxis(name, 0);
+    S().triggerIn = {};
+    S().triggerTaken = {};
 }
 
 void OnPadButton(const SDL_ControllerButtonEvent& e, bool down) {
@@ -216,10 +222,25 @@ void OnPadButton(const SDL_ControllerButtonEvent& e, bool down) {
     if (auto key = DpadKey(e.button); !key.empty()) Input::Feed::ButtonSource(kDpadSource, key, down);
 }
 
+// True when a listener took the trigger's press (the controls screen binding it).
+bool TriggerTaken(std::string_view name, float value) {
+    const int t = PadNames::TriggerIndex(name);
+    if (t < 0) return false;
+    State& s = S();
+    const size_t i = static_cast<size_t>(t);
+    const bool in = value >= PadNames::triggerPressed;
+    if (in && !s.triggerIn[i]) s.triggerTaken[i] = OfferRaw({KeyCode::None, name});
+    s.triggerIn[i] = in;
+    if (!in) s.triggerTaken[i] = false;
+    return s.triggerTaken[i];
+}
+
 void OnPadAxis(const SDL_ControllerAxisEvent& e) {
     const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.axis));
     if (!name) return;
-    Input::Feed::PadAxis(name, std::clamp(static_cast<float>(e.value) / 32767.0f, -1.0f, 1.0f));
+    const float value = std::clamp(static_cast<float>(e.value) / 32767.0f, -1.0f, 1.0f);
+    if (TriggerTaken(name, value)) return;
+    Input::Feed::PadAxis(name, value);
 }
 
 int FingerSlot(SDL_FingerID id, bool create) {

@@ -74,8 +74,9 @@ std::vector<KeyCode> ReadKeys(const json& v, const std::string& where) {
 }
 
 std::string ReadPadButton(const json& v, const std::string& where) {
-    if (!v.is_string() || PadNames::ButtonIndex(v.get<std::string>()) < 0)
-        throw BadRecord(where + ": expected a gamepad button name such as \"a\" or \"leftshoulder\"");
+    if (!v.is_string() || !PadNames::IsPressable(v.get<std::string>()))
+        throw BadRecord(where + ": expected a gamepad button or trigger name such as \"a\", \"leftshoulder\" "
+                                "or \"righttrigger\"");
     return v.get<std::string>();
 }
 
@@ -178,10 +179,12 @@ InputBindings InputBindings::Defaults() {
         {"Cancel", {K::Escape}, {"b"}},
         {"Pause", {K::Escape}, {"start"}},
     };
+    // The ropes on the triggers (held), the anchor rope on the stick that aims the camera.
     b.padKeys = {
         {"x", K::Mouse0},        {"y", K::Mouse1},       {"b", K::E},
         {"rightshoulder", K::Z}, {"leftshoulder", K::Q}, {"leftstick", K::LeftShift},
-        {"back", K::C},
+        {"back", K::B},          {"righttrigger", K::R}, {"lefttrigger", K::G},
+        {"rightstick", K::F},    {"misc1", K::T},
     };
     b.padAxes = {{"leftx", "Horizontal", 1},
                  {"lefty", "Vertical", -1},

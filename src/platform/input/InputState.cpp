@@ -79,6 +79,11 @@ void InputState::Apply(const InputBindings& bindings) {
     for (auto& list : padButtons_)
         list.clear();
     padAxes_.clear();
+    for (size_t t = 0; t < triggers_.size(); ++t)
+        triggers_[t] = {{},
+                        {},
+                        firstSourceBit +
+                            SourceIndex(t == 0 ? "pad lefttrigger press" : "pad righttrigger press")};
 
     for (size_t b = 0; b < bindings_.buttons.size(); ++b) {
         const auto& button = bindings_.buttons[b];
@@ -90,12 +95,18 @@ void InputState::Apply(const InputBindings& bindings) {
                 keyButtons_[static_cast<size_t>(k)].emplace_back(static_cast<int>(b),
                                                                  firstButtonKeyBit + static_cast<int>(j));
         }
-        for (const std::string& pad : button.pad)
+        for (const std::string& pad : button.pad) {
             if (int i = PadNames::ButtonIndex(pad); i >= 0)
                 padButtons_[static_cast<size_t>(i)].push_back(static_cast<int>(b));
+            if (int t = PadNames::TriggerIndex(pad); t >= 0)
+                triggers_[static_cast<size_t>(t)].buttons.push_back(static_cast<int>(b));
+        }
     }
-    for (const auto& pk : bindings_.padKeys)
+    for (const auto& pk : bindings_.padKeys) {
         if (int i = PadNames::ButtonIndex(pk.pad); i >= 0) padKeys_[static_cast<size_t>(i)].push_back(pk.key);
+        if (int t = PadNames::TriggerIndex(pk.pad); t >= 0)
+            triggers_[static_cast<size_t>(t)].keys.push_back(pk.key);
+    }
     for (const auto& pa : bindings_.padAxes)
         if (int axis = AxisIndex(pa.axis); axis >= 0)
             padAxes_.push_back({pa.pad, {SourceIndex("pad " + pa.pad), axis, pa.scale}});
@@ -168,8 +179,19 @@ void InputState::PadButton(std::string_view name, bool held) {
         SetButtonHolder(b, firstPadBit + i, held);
 }
 
+void InputState::PressTrigger(TriggerRoute& trigger, bool pressed) {
+    if (trigger.pressed == pressed) return;
+    trigger.pressed = pressed;
+    for (KeyCode k : trigger.keys)
+        SetKeyHolder(k, trigger.bit, pressed);
+    for (int b : trigger.buttons)
+        SetButtonHolder(b, trigger.bit, pressed);
+}
+
 void InputState::PadAxis(std::string_view name, float value) {
     if (std::fabs(value) < bindings_.padDeadZone) value = 0;
+    if (int t = PadNames::TriggerIndex(name); t >= 0)
+        PressTrigger(triggers_[static_cast<size_t>(t)], value >= PadNames::triggerPressed);
     for (auto& [pad, route] : padAxes_)
         if (pad == name)
             axes_[static_cast<size_t>(route.axis)].sources[static_cast<size_t>(route.source)] =
@@ -227,6 +249,8 @@ void InputState::FingerEvent(int id, TouchPhase phase, float x, float y) {
 }
 
 void InputState::ReleaseAll() {
+    for (TriggerRoute& t : triggers_)
+        t.pressed = false;
     for (Control& c : keys_)
         Release(c);
     for (Control& c : buttons_)

@@ -87,6 +87,13 @@ private:
         bool endReported = false;
         TouchPhase endPhase = TouchPhase::Ended;
     };
+    // The triggers as buttons: what each presses, its holder bit and whether it is in.
+    struct TriggerRoute {
+        std::vector<KeyCode> keys;
+        std::vector<int> buttons;
+        int bit = 0;
+        bool pressed = false;
+    };
     struct PadAxisRoute {
         int source;
         int axis;
@@ -94,6 +101,7 @@ private:
     };
 
     int SourceIndex(std::string_view name);
+    void PressTrigger(TriggerRoute& trigger, bool pressed);
     int AxisIndex(std::string_view name) const;
     int ButtonIndex(std::string_view name) const;
     void ReportUnknown(std::string_view what, std::string_view name);
@@ -111,6 +119,7 @@ private:
     std::array<std::vector<std::pair<int, int>>, keySlots> keyButtons_;
     std::array<std::vector<KeyCode>, PadNames::buttonCount> padKeys_;
     std::array<std::vector<int>, PadNames::buttonCount> padButtons_;
+    std::array<TriggerRoute, PadNames::triggerCount> triggers_;
     std::vector<std::pair<std::string, PadAxisRoute>> padAxes_;
     std::vector<std::string> sources_;
     std::vector<std::function<void()>> pumps_;

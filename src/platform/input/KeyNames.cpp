@@ -1,5 +1,6 @@
 #include "platform/input/KeyNames.h"
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,4 +60,14 @@ std::string_view KeyNames::Name(KeyCode key) {
     for (const auto& [n, code] : Table())
         if (code == key) return n;
     return {};
+}
+
+std::string KeyNames::Caption(std::string_view name) {
+    std::string s(name);
+    bool start = true;
+    for (char& c : s) {
+        if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        start = c == ' ';
+    }
+    return s.empty() ? "-" : s;
 }

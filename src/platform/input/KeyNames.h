@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "platform/input/KeyCode.h"
@@ -11,4 +12,6 @@ public:
     static KeyCode Parse(std::string_view name);
     // "" for a code without a name.
     static std::string_view Name(KeyCode key);
+    // A name as a player reads it on screen: "left shift" -> "Left Shift"; "-" for none.
+    static std::string Caption(std::string_view name);
 };

@@ -37,3 +37,13 @@ int PadNames::ButtonIndex(std::string_view name) {
 bool PadNames::IsAxis(std::string_view name) {
     return std::find(axes.begin(), axes.end(), name) != axes.end();
 }
+
+int PadNames::TriggerIndex(std::string_view name) {
+    if (name == "lefttrigger") return 0;
+    if (name == "righttrigger") return 1;
+    return -1;
+}
+
+bool PadNames::IsPressable(std::string_view name) {
+    return ButtonIndex(name) >= 0 || TriggerIndex(name) >= 0;
+}

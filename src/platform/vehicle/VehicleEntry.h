@@ -26,7 +26,8 @@ public:
     Ref<FollowCamera> followCamera;
     // Shown while a car is in reach or driven.
     Ref<GameObject> enterButton;
-    KeyCode enterKey = KeyCode::C;
+    // Not C: the hero samples C into a flag of his own.
+    KeyCode enterKey = KeyCode::B;
     // How near the car's middle the player must be.
     float reach = 4;
     // Where he gets out, in the car's axes.
