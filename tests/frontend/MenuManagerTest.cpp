@@ -5,6 +5,7 @@
 #include "content/ContentScenes.h"
 #include "frontend/MenuManager.h"
 #include "missions/ProgressKeys.h"
+#include "platform/ads/AdPanel.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
@@ -155,8 +156,15 @@ TEST_F(MenuManagerTest, AdRequestsComeInTheGamesOrder) {
     EXPECT_TRUE(menu->Loading->activeSelf());
     EXPECT_EQ(AdService::requests(),
               (std::vector<R>{R::Start, R::FetchRewardedVideo, R::ShowInterstitial, R::ShowInterstitial}));
+    ASSERT_NE(AdPanel::Current(), nullptr);
+    EXPECT_TRUE(AdPanel::Current()->shown()) << "over the loading screen";
     RunFrames(1);
     EXPECT_EQ(ActiveScene(), "Level1");
+    // Nothing covers the city once it is playable.
+    for (double t = 0; t < AdService::InterstitialHoldSeconds + 0.5; t += 0.5) {
+        EXPECT_EQ(AdPanel::Current(), nullptr);
+        RunSeconds(0.5);
+    }
 }
 
 TEST_F(MenuManagerTest, ExitYesQuitsAndTheStoreButtonsOpenTheConfiguredPages) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -55,16 +56,55 @@ TEST_F(AdServiceTest, InterstitialIsAPanelOverEverythingThatTheCloseButtonRemove
     EXPECT_EQ(PanelsUp(), 0);
 }
 
-// The game never waits on an advert: the panel survives the scene change that usually follows
-// the request and goes by itself after a few seconds of real time, paused game or not.
-TEST_F(AdServiceTest, PanelOutlivesASceneLoadAndClosesByItself) {
+// An advert that goes with a scene change covers the outgoing scene's last frame (on screen while
+// the next one loads) and never the scene loaded after it, whichever of the two was asked first.
+TEST_F(AdServiceTest, AnAdvertCoversTheSceneChangeAndNotTheNextScene) {
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"advert, then the load",
+         [] {
+             AdService::ShowInterstitial();
+             SceneManager::LoadScene("AdsB");
+         }},
+        {"the load, then the advert",
+         [] {
+             SceneManager::LoadScene("AdsB");
+             AdService::ShowInterstitial();
+         }},
+        {"an advert still waiting from an earlier frame",
+         [this] {
+             AdService::ShowInterstitial();
+             RunFrames(3);
+             SceneManager::LoadScene("AdsB");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::LoadNow("AdsA");
+        c.ask();
+        ASSERT_NE(AdPanel::Current(), nullptr);
+        EXPECT_TRUE(AdPanel::Current()->shown()) << "drawn in the frame before the load";
+        RunFrames(1);
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "AdsB");
+        for (double t = 0; t < AdService::InterstitialHoldSeconds + AdPanel::ShownSeconds; t += 0.5) {
+            EXPECT_EQ(PanelsUp(), 0);
+            EXPECT_EQ(AdPanel::Current(), nullptr);
+            RunSeconds(0.5);
+        }
+    }
+}
+
+// The game never waits on an advert: it goes by itself after a few seconds of real time, paused
+// game or not.
+TEST_F(AdServiceTest, PanelClosesByItselfInAPausedGame) {
     AdService::ShowInterstitial();
-    SceneManager::LoadScene("AdsB");
     Time::timeScale = 0;
-    RunFrames(1);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "AdsB");
+    RunSeconds(AdService::InterstitialHoldSeconds + 0.1);
     EXPECT_EQ(PanelsUp(), 1);
-    RunSeconds(AdService::InterstitialHoldSeconds + AdPanel::ShownSeconds + 0.1);
+    RunSeconds(AdPanel::ShownSeconds);
     EXPECT_EQ(PanelsUp(), 0);
 }
 

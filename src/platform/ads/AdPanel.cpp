@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/StaticState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -36,11 +37,26 @@ AdPanel* AdPanel::Current() {
     return current().get();
 }
 
+void AdPanel::CoverSceneChange() {
+    AdPanel* up = Current();
+    if (!up || up->hold_ <= 0) return;
+    up->hold_ = 0;
+    up->GetComponent<Canvas>()->SetEnabled(true);
+}
+
+bool AdPanel::shown() const {
+    const Canvas* canvas = GetComponent<Canvas>();
+    return canvas && canvas->enabled();
+}
+
 AdPanel* AdPanel::Show(const HouseCard& card, float holdSeconds) {
+    static const bool hooked = (SceneManager::AddLoadRequestHook(CoverSceneChange), true);
+    (void)hooked;
     if (AdPanel* up = Current()) up->Close();
+    // Asked for with a scene change already on its way: there is no moment left to wait.
+    if (SceneManager::loadPending()) holdSeconds = 0;
     ConstructionScope scope;
     GameObject* root = GameObject::Create("AdPanel");
-    GameObject::DontDestroyOnLoad(root);
     root->AddComponent<RectTransform>();
     root->AddComponent<Canvas>()->sortingOrder = AdSortingOrder;
     AdPanel* panel = root->AddComponent<AdPanel>();

@@ -18,7 +18,9 @@ public:
     static void ShowInterstitial();
 
     // An interstitial waits this long (real time) before it covers the screen, so a result that
-    // the request follows (a win panel) is seen first. A rewarded video, asked for, shows at once.
+    // the request follows (a win panel) is seen first; with a scene change asked for it shows at
+    // once instead, over the change, and goes with the scene it was shown in. A rewarded video,
+    // asked for, shows at once.
     static constexpr float InterstitialHoldSeconds = 2.5f;
     // What the house cards show; the game's content supplies it (the shop's wares, the balance).
     static void SetHouseCard(std::function<HouseCard()> source);

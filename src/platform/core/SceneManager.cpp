@@ -22,6 +22,7 @@ struct SceneState {
     std::unique_ptr<Scene> active;
     std::optional<size_t> pending;
     std::vector<std::function<void()>> beforeLoad;
+    std::vector<std::function<void()>> loadRequested;
 };
 
 SceneState& S() {
@@ -57,6 +58,12 @@ void Replace(size_t entry) {
     e.build(*S().active);
 }
 
+void Request(size_t entry) {
+    S().pending = entry;
+    for (auto& hook : S().loadRequested)
+        hook();
+}
+
 const bool registered = StaticState::Register([] { SceneManager::Reset(); });
 } // namespace
 
@@ -89,14 +96,14 @@ std::vector<std::string> SceneManager::Names() {
 
 void SceneManager::LoadScene(std::string_view name) {
     if (auto i = IndexOf(name))
-        S().pending = i;
+        Request(*i);
     else
         Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered");
 }
 
 void SceneManager::LoadScene(int buildIndex) {
     if (auto i = IndexOf(buildIndex))
-        S().pending = i;
+        Request(*i);
     else
         Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
 }
@@ -128,6 +135,10 @@ bool SceneManager::loadPending() {
 
 void SceneManager::AddBeforeLoadHook(std::function<void()> hook) {
     S().beforeLoad.push_back(std::move(hook));
+}
+
+void SceneManager::AddLoadRequestHook(std::function<void()> hook) {
+    S().loadRequested.push_back(std::move(hook));
 }
 
 void SceneManager::ProcessPendingLoad() {

@@ -27,6 +27,8 @@ public:
     static bool loadPending();
     // Run before every load (the preferences store flushes here).
     static void AddBeforeLoadHook(std::function<void()> hook);
+    // Run when a load is asked for, while the outgoing scene still has its last frame to draw.
+    static void AddLoadRequestHook(std::function<void()> hook);
 
     // Frame loop side.
     static void ProcessPendingLoad();
