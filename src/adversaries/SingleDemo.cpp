@@ -18,20 +18,29 @@ void AddYaw(Transform& t, float degrees) {
     e.y += degrees;
     t.SetEulerAngles(e);
 }
+
+constexpr SingleDemo::PanelButton kButtons[] = {
+    {{20, 20, 100, 40}, "Spin", [](SingleDemo& d) { d.Spin(); }},
+    {{20, 60, 100, 40}, "Change Mat", [](SingleDemo& d) { d.ChangeMat(); }},
+    {{150, 20, 100, 40}, "idle", [](SingleDemo& d) { d.CrossFadeTo("idle"); }},
+    {{250, 20, 100, 40}, "walk", [](SingleDemo& d) { d.CrossFadeTo("walk"); }},
+    {{350, 20, 100, 40}, "run", [](SingleDemo& d) { d.CrossFadeTo("run"); }},
+    {{450, 20, 100, 40}, "hit01", [](SingleDemo& d) { d.PlayThenIdle("hit", kQuickFade); }},
+    {{550, 20, 100, 40}, "Activate", [](SingleDemo& d) { d.ActivateThenIdle(); }},
+    {{650, 20, 100, 40}, "attack01", [](SingleDemo& d) { d.PlayThenIdle("attack01", kQuickFade); }},
+    {{650, 60, 100, 40}, "attack02", [](SingleDemo& d) { d.PlayThenIdle("attack02", kQuickFade); }},
+    {{750, 20, 100, 40}, "die01", [](SingleDemo& d) { d.CrossFadeTo("die"); }},
+};
 } // namespace
+
+std::span<const SingleDemo::PanelButton> SingleDemo::PanelButtons() {
+    return kButtons;
+}
 
 // Scripts press the panel's buttons by their labels.
 void SingleDemo::Awake() {
-    RegisterHandler("Spin", [this] { Spin(); });
-    RegisterHandler("Change Mat", [this] { ChangeMat(); });
-    RegisterHandler("idle", [this] { CrossFadeTo("idle"); });
-    RegisterHandler("walk", [this] { CrossFadeTo("walk"); });
-    RegisterHandler("run", [this] { CrossFadeTo("run"); });
-    RegisterHandler("hit01", [this] { PlayThenIdle("hit", kQuickFade); });
-    RegisterHandler("Activate", [this] { ActivateThenIdle(); });
-    RegisterHandler("attack01", [this] { PlayThenIdle("attack01", kQuickFade); });
-    RegisterHandler("attack02", [this] { PlayThenIdle("attack02", kQuickFade); });
-    RegisterHandler("die01", [this] { CrossFadeTo("die"); });
+    for (const PanelButton& b : kButtons)
+        RegisterHandler(b.label, [this, press = b.press] { press(*this); });
     cam = Camera::main();
     spin = false;
     transform()->SetLocalScale({size, size, size});
@@ -44,16 +53,8 @@ void SingleDemo::Update() {
 }
 
 void SingleDemo::OnGUI() {
-    if (GUI::Button(Rect(20, 20, 100, 40), "Spin")) Spin();
-    if (GUI::Button(Rect(20, 60, 100, 40), "Change Mat")) ChangeMat();
-    if (GUI::Button(Rect(150, 20, 100, 40), "idle")) CrossFadeTo("idle");
-    if (GUI::Button(Rect(250, 20, 100, 40), "walk")) CrossFadeTo("walk");
-    if (GUI::Button(Rect(350, 20, 100, 40), "run")) CrossFadeTo("run");
-    if (GUI::Button(Rect(450, 20, 100, 40), "hit01")) PlayThenIdle("hit", kQuickFade);
-    if (GUI::Button(Rect(550, 20, 100, 40), "Activate")) ActivateThenIdle();
-    if (GUI::Button(Rect(650, 20, 100, 40), "attack01")) PlayThenIdle("attack01", kQuickFade);
-    if (GUI::Button(Rect(650, 60, 100, 40), "attack02")) PlayThenIdle("attack02", kQuickFade);
-    if (GUI::Button(Rect(750, 20, 100, 40), "die01")) CrossFadeTo("die");
+    for (const PanelButton& b : kButtons)
+        if (GUI::Button(b.rect, b.label)) b.press(*this);
 }
 
 void SingleDemo::Spin() {

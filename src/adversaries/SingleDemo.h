@@ -1,9 +1,11 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
+#include "platform/ui/Rect.h"
 
 class Animation;
 class Camera;
@@ -14,6 +16,15 @@ class Transform;
 // swap its material; dragging with the primary pointer button turns it.
 class SingleDemo : public Behaviour {
 public:
+    // One of the panel's buttons: where it is drawn (screen pixels from the top-left corner), its
+    // label and what it does.
+    struct PanelButton {
+        Rect rect;
+        const char* label;
+        void (*press)(SingleDemo&);
+    };
+    static std::span<const PanelButton> PanelButtons();
+
     // Turned by spinning and dragging.
     Ref<Transform> T;
     // Degrees per second.

@@ -4,7 +4,9 @@
 #include "content/UiParts.h"
 #include "content/creatures/ZombieCreature.h"
 #include "content/frontend/FrontEndUi.h"
+#include "frontend/ImmediateButtonFocus.h"
 #include "frontend/PanelFocus.h"
+#include "frontend/SubmitOnlyButton.h"
 #include "missions/LevelLoad.h"
 #include "missions/ReloadLvl.h"
 #include "platform/anim/Animation.h"
@@ -13,7 +15,6 @@
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SkeletonRenderer.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 void CreatureViewerScene::Register() {
@@ -38,10 +39,21 @@ void CreatureViewerScene::Build(Scene&) {
     auto* leave = viewer->AddComponent<LevelLoad>();
 
     GameObject* canvas = UiParts::Canvas("Canvas");
-    FrontEndUi::TextAt("Hint", canvas, "Drag to turn the creature", 22, {0.5f, 0}, {0, 30}, {700, 36});
-    Button* back = FrontEndUi::ClickButton("Back", canvas, "Main menu", {1, 0}, {-30, 30}, {220, 54},
-                                           [leave = Ref<LevelLoad>(leave)] {
-                                               if (leave) leave->Quit();
-                                           });
-    canvas->AddComponent<PanelFocus>()->first = back;
+    FrontEndUi::TextAt("Hint", canvas,
+                       "Drag to turn it; arrows or d-pad, then Return or A, press the buttons", 20, {0.5f, 0},
+                       {0, 30}, {900, 36});
+    FrontEndUi::ClickButton("Back", canvas, "Main menu", {1, 0}, {-30, 30}, {220, 54},
+                            [leave = Ref<LevelLoad>(leave)] {
+                                if (leave) leave->Quit();
+                            });
+    // The panel's buttons answer the pointer only; their twins take the keys and the pad.
+    ImmediateButtonFocus* focus = ImmediateButtonFocus::Build(canvas);
+    SubmitOnlyButton* first = nullptr;
+    for (const SingleDemo::PanelButton& b : SingleDemo::PanelButtons()) {
+        SubmitOnlyButton* twin = focus->Add(b.label, b.rect, [demo = Ref<SingleDemo>(demo), press = b.press] {
+            if (demo) press(*demo);
+        });
+        if (!first) first = twin;
+    }
+    canvas->AddComponent<PanelFocus>()->first = first;
 }

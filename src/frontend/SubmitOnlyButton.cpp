@@ -1,0 +1,5 @@
+#include "frontend/SubmitOnlyButton.h"
+
+void SubmitOnlyButton::OnSubmit() {
+    if (IsInteractable() && onSubmit) onSubmit();
+}
