@@ -1,6 +1,7 @@
 // One ray cast right after a physics step among 1,000 moving bodies: the cost of bringing the query
 // tree of moving objects up to date plus the cast itself. Only the ray is timed; the step is not.
 #include <chrono>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,8 @@ constexpr int kBodies = 1000;
 constexpr float kHalf = 150;
 
 // Boxes drifting without gravity in a closed room, so they never fall asleep.
-void BuildDrifters() {
+std::vector<Rigidbody*> BuildDrifters() {
+    std::vector<Rigidbody*> bodies;
     StaticState::ResetAll();
     Random::InitState(3);
     Physics::SetGravity(Vector3::zero());
@@ -31,8 +33,10 @@ void BuildDrifters() {
         box->AddComponent<BoxCollider>()->SetSize({2, 1.5f, 4});
         auto* body = box->AddComponent<Rigidbody>();
         body->SetVelocity({Random::Range(-8.0f, 8.0f), 0, Random::Range(-8.0f, 8.0f)});
+        bodies.push_back(body);
     }
     PhysicsWorld::Active().Step(0.02f);
+    return bodies;
 }
 } // namespace
 
@@ -78,14 +82,16 @@ BENCHMARK(BM_OneRayOnAnUpToDateTreeOf1000MovingBodies)
     ->UseManualTime()
     ->Iterations(500)
     ->Unit(benchmark::kMicrosecond);
-// The refit alone, with the bodies where the step left them.
+// Every body's box fitted where the step left it (the step does this as it writes the bodies
+// out), then the refit of the boxes above them before the next query.
 static void BM_RefitOfTheMovingTreeWith1000Bodies(benchmark::State& state) {
-    BuildDrifters();
+    const std::vector<Rigidbody*> bodies = BuildDrifters();
     PhysicsWorld& world = PhysicsWorld::Active();
     world.Step(0.02f);
     world.movingTree();
     for (auto _ : state) {
-        world.BodyMoved();
+        for (const Rigidbody* body : bodies)
+            world.BodyMoved(*body);
         benchmark::DoNotOptimize(&world.movingTree());
     }
     StaticState::ResetAll();

@@ -90,4 +90,6 @@ private:
     uint64_t serial_ = 0;
     // A static collider that has moved is queried with the moving ones from then on.
     bool moves_ = false;
+    // Its place in the world's moving query tree (-1 when not in it).
+    int movingSlot_ = -1;
 };

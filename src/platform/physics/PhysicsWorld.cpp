@@ -150,7 +150,6 @@ void PhysicsWorld::Step(float dt) {
     // One step of exactly dt: Bullet's own fixed-step accumulator stays out of it.
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
-    movingDirty_ = true;
 }
 
 void PhysicsWorld::SendContacts() {
@@ -200,6 +199,8 @@ const QueryTree& PhysicsWorld::staticTree() {
 }
 
 const QueryTree& PhysicsWorld::movingTree() {
+    // The same colliders, moved: only the boxes above those that moved are refitted.
+    if (!movingSetDirty_ && !movingTree_.Refresh()) movingSetDirty_ = true;
     if (movingSetDirty_) {
         movingTree_.Clear();
         for (const Rigidbody* b : bodies_)
@@ -208,13 +209,21 @@ const QueryTree& PhysicsWorld::movingTree() {
         for (Collider* c : standalone_)
             if (!InStaticTree(*c)) movingTree_.Add(*c, *c->shape_, c->builtLayer_, c->isTrigger_);
         movingTree_.Build();
-        movingSetDirty_ = movingDirty_ = false;
-    } else if (movingDirty_) {
-        // The same colliders, moved: refit the boxes in place rather than build anew.
-        movingSetDirty_ = !movingTree_.Refit();
-        movingDirty_ = false;
+        for (int slot = 0; slot < movingTree_.slotCount(); ++slot)
+            movingTree_.ColliderAt(slot)->movingSlot_ = slot;
+        movingSetDirty_ = false;
     }
     return movingTree_;
+}
+
+void PhysicsWorld::BodyMoved(const Rigidbody& b) {
+    for (const Collider* c : b.colliders_)
+        ColliderMoved(*c);
+}
+
+void PhysicsWorld::ColliderMoved(const Collider& c) {
+    // While the set waits for a rebuild, the slots are stale and the rebuild fits every box anyway.
+    if (!movingSetDirty_ && c.movingSlot_ >= 0) movingTree_.Move(c.movingSlot_);
 }
 
 void PhysicsWorld::BuildCollider(Collider& c) {
@@ -267,6 +276,7 @@ void PhysicsWorld::UnbuildCollider(Collider& c) {
     c.shape_.reset();
     c.body_ = nullptr;
     c.childIndex_ = -1;
+    c.movingSlot_ = -1;
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex) {
@@ -433,7 +443,6 @@ void PhysicsWorld::SyncTransforms() {
     const std::vector<Collider*> rescaled = rebuildScratch_;
     for (Collider* c : rescaled)
         RebuildCollider(*c);
-    movingDirty_ = true;
 }
 
 void PhysicsWorld::SortBodies() {
@@ -468,12 +477,14 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
         b.hasMovePosition_ = b.hasMoveRotation_ = false;
         b.Wake();
         world_->updateSingleAabb(&body);
+        BodyMoved(b);
     } else if (moved) {
         const btTransform pose = BodyPose(b, t->position(), t->rotation());
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         if (!b.isKinematic_) b.Wake();
         world_->updateSingleAabb(&body);
+        BodyMoved(b);
     }
     SyncChildren(b);
     b.syncedStamp_ = Transform::changeClock();
@@ -496,6 +507,7 @@ void PhysicsWorld::SyncChildren(Rigidbody& b) {
         }
         compound.updateChildTransform(c->childIndex_,
                                       b.body_->getWorldTransform().inverse() * ColliderWorldPose(*c), false);
+        ColliderMoved(*c);
         c->syncedStamp_ = Transform::changeClock();
         changed = true;
     }
@@ -516,7 +528,7 @@ bool PhysicsWorld::SyncStandalone(Collider& c) {
         c.moves_ = true;
         staticDirty_ = movingSetDirty_ = true;
     }
-    movingDirty_ = true;
+    ColliderMoved(c);
     return true;
 }
 
@@ -532,6 +544,7 @@ void PhysicsWorld::WriteBack() {
         b->syncedStamp_ = Transform::changeClock();
         // Bullet refreshes boxes before a step; queries until then need the moved one.
         world_->updateSingleAabb(b->body_.get());
+        BodyMoved(*b);
     }
 }
 

@@ -62,8 +62,9 @@ public:
     // The query trees, brought up to date: colliders that stay put, and everything that moves.
     const QueryTree& staticTree();
     const QueryTree& movingTree();
-    // A body was placed outside a step.
-    void BodyMoved() { movingDirty_ = true; }
+    // A body or a collider got a new pose in Bullet: its boxes in the moving tree follow.
+    void BodyMoved(const Rigidbody& b);
+    void ColliderMoved(const Collider& c);
     // The collider a Bullet object and child index stand for (null when unknown).
     static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
 
@@ -104,7 +105,6 @@ private:
     QueryTree staticTree_;
     QueryTree movingTree_;
     bool staticDirty_ = true;
-    // Poses moved (refit) or the set of moving colliders changed (rebuild).
-    bool movingDirty_ = true;
+    // The set of moving colliders changed: the moving tree is built anew before the next query.
     bool movingSetDirty_ = true;
 };

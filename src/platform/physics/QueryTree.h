@@ -29,6 +29,9 @@ public:
         // What a refit reads the pose from (see Collider::BulletPoseSources).
         const btTransform* worldPose;
         const btTransform* localPose;
+        // A box's half extents with its margin, so that fitting it reads no shape; x < 0 for
+        // the other shapes, which fit themselves.
+        float half[3];
         int layer;
         bool trigger;
         // Worked out when a query reaches the item, so that a refit writes boxes only.
@@ -41,9 +44,16 @@ public:
     }
     void Add(Collider& c, const btCollisionShape& shape, int layer, bool trigger);
     void Build();
-    // Moves every item to its collider's current pose and refits the boxes above it, keeping the
-    // tree's shape. False once the tree has grown so loose that a fresh build pays off.
-    bool Refit();
+    // Each collider's place in the tree from the last build, 0 to slotCount() - 1; it stands until
+    // the next build.
+    int slotCount() const { return static_cast<int>(items_.size() + oversized_.size()); }
+    Collider* ColliderAt(int slot) const { return ItemAt(slot).collider; }
+    // Fits the slot's box to its collider's current pose, while its data is at hand; the boxes
+    // above it wait for the next Refresh, so that many moves share the refit of their ancestors.
+    void Move(int slot);
+    // Refits the boxes above the slots moved since the last call, keeping the tree's shape. False
+    // once the tree has grown so loose that a fresh build pays off.
+    bool Refresh();
     bool empty() const { return items_.empty() && oversized_.empty(); }
 
     // Calls visit(item) for every collider whose box, grown by the swept shape's box
@@ -59,8 +69,9 @@ private:
     // A walk keeps at most one entry per level plus one on its stack.
     static constexpr int kStackSize = 96;
     static constexpr int kMaxDepth = kStackSize - 2;
-    int BuildRange(int begin, int end, int depth);
+    int BuildRange(int begin, int end, int depth, int parent);
     int SplitPoint(int begin, int end, const btVector3& centreLo, const btVector3& centreHi);
+    int MedianSplit(int begin, int end, const btVector3& centreLo, const btVector3& centreHi);
     static float Area(const btVector3& lo, const btVector3& hi);
     void SetAsideOversized();
     // A ray with each box grown by the swept shape's box: the box's low side is met from
@@ -86,7 +97,12 @@ private:
         return dx * dy + dy * dz + dz * dx;
     }
     static void Fit(const Item& it, Node& box);
-    void FitLeaf(Node& leaf);
+    const Item& ItemAt(int slot) const {
+        const size_t s = static_cast<size_t>(slot);
+        return s < items_.size() ? items_[s] : oversized_[s - items_.size()];
+    }
+    void MarkStale(int node);
+    void RefitInner(int node);
     float TotalArea() const;
 
     std::vector<Item> items_;
@@ -94,8 +110,18 @@ private:
     // Items far larger than the rest (a ground plate under the whole city) would widen every box
     // above them in the tree; they are kept aside and tested one by one.
     std::vector<Item> oversized_;
-    // Summed node area when built: refits that spread the tree far past it call for a rebuild.
+    // Summed node area when built, and now: refits that spread the tree far past it call for a
+    // rebuild. A double, since moves add and take away their bit for a long time.
     float builtArea_ = 0;
+    double area_ = 0;
+    // Each node's parent (-1 for the root), each item's leaf, and the inner nodes whose box waits
+    // for a refit.
+    std::vector<int32_t> parent_;
+    std::vector<int32_t> leafOf_;
+    std::vector<uint8_t> stale_;
+    std::vector<int32_t> staleList_;
+    // The inner nodes, last first: a refit of most of the tree walks them without asking which.
+    std::vector<int32_t> inner_;
     // Build scratch, kept to avoid allocating on every rebuild.
     std::vector<btVector3> centers_;
     std::vector<int> order_;
@@ -118,14 +144,13 @@ inline bool QueryTree::Enter(const Node& n, const RayData& r, float limit, float
 inline void QueryTree::Fit(const Item& it, Node& out) {
     const btTransform pose = it.Pose();
     // Boxes are most of what moves; their bounds are worked out here rather than through a virtual call.
-    if (it.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+    if (it.half[0] < 0) {
         btVector3 lo, hi;
         it.shape->getAabb(pose, lo, hi);
         SetBox(out, lo, hi);
         return;
     }
-    const auto& box = static_cast<const btBoxShape&>(*it.shape);
-    const btVector3 half = box.getHalfExtentsWithoutMargin() + btVector3(1, 1, 1) * box.getMargin();
+    const float* half = it.half;
     const btMatrix3x3& m = pose.getBasis();
     const btVector3& c = pose.getOrigin();
     for (int k = 0; k < 3; ++k) {

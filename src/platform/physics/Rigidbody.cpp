@@ -227,7 +227,7 @@ void Rigidbody::SetPosition(const Vector3& p) {
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
     world_->dynamicsWorld().updateSingleAabb(body_.get());
-    world_->BodyMoved();
+    world_->BodyMoved(*this);
     Wake();
 }
 
@@ -239,7 +239,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
     world_->dynamicsWorld().updateSingleAabb(body_.get());
-    world_->BodyMoved();
+    world_->BodyMoved(*this);
     Wake();
 }
 

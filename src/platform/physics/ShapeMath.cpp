@@ -138,10 +138,13 @@ bool ShapeMath::RayCapsule(const btVector3& o, const btVector3& d, int axis, btS
         const btScalar b = o[u] * d[u] + o[v] * d[v];
         const btScalar c = o[u] * o[u] + o[v] * o[v] - r * r;
         const btScalar disc = b * b - a * c;
-        if (disc >= 0) {
-            const btScalar side = std::max(btScalar(0), (-b - std::sqrt(disc)) / a);
+        // Only an entry counts: from outside the cylinder (inside it, past a cap, the ray can
+        // only meet a cap) and ahead of the origin (a ray beside the side pointing away meets it
+        // behind).
+        if (c > 0 && disc >= 0) {
+            const btScalar side = (-b - std::sqrt(disc)) / a;
             const btScalar along = o[axis] + d[axis] * side;
-            if (side <= best && std::fabs(along) <= h) {
+            if (side >= 0 && side <= best && std::fabs(along) <= h) {
                 best = side;
                 btVector3 p = o + d * side;
                 p[axis] = 0;
