@@ -176,4 +176,26 @@ TEST_F(SceneRenderTest, SkyFillsTheOpenViewBehindSolidAndSeeThroughSurfaces) {
     EXPECT_GT(glass[1], 30);
     EXPECT_GT(glass[2], 60);
 }
+
+// The renderer keeps each object's placement from frame to frame: moving the object, or only its
+// parent, and scaling it must all show in the next frame.
+TEST_F(SceneRenderTest, AMovedObjectOrParentIsDrawnWhereItIsNow) {
+    GameObject* parent = GameObject::Create("Carrier");
+    GameObject* box = AddBox("Box", {-2, 0, 8}, Color::red());
+    box->transform()->SetParent(parent->transform());
+    const Camera& camera = *AddCamera("Main", {0, 0, 0}, {0, 0, 8})->GetComponent<Camera>();
+    const auto open = RenderAndCapture().Pixel(2, 2);
+    EXPECT_TRUE(Reddish(PixelAt(RenderAndCapture(), camera, {-2, 0, 8})));
+
+    parent->transform()->SetPosition({4, 0, 0});
+    const FrameCapture& carried = RenderAndCapture();
+    EXPECT_TRUE(Reddish(PixelAt(carried, camera, {2, 0, 8})));
+    EXPECT_EQ(PixelAt(carried, camera, {-2, 0, 8}), open);
+
+    box->transform()->SetLocalPosition({-4, 0, 8});
+    box->transform()->SetLocalScale({3, 3, 3});
+    const FrameCapture& moved = RenderAndCapture();
+    EXPECT_TRUE(Reddish(PixelAt(moved, camera, {0, 1.2f, 8})));
+    EXPECT_EQ(PixelAt(moved, camera, {2, 0, 8}), open);
+}
 } // namespace

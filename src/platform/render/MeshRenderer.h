@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
@@ -34,12 +35,15 @@ public:
     // Renderers on active objects, enabled or not, in the order they came live.
     static const std::vector<MeshRenderer*>& live();
 
-    // Renderer side: the world matrix as last worked out, with the stamp of the transforms it was
-    // worked out from, so a city that stands still costs no matrix a frame.
+    // Renderer side: the world matrix and bounding sphere as last worked out, with the mesh and the
+    // stamp of the transforms they were worked out from, so a city that stands still costs no
+    // matrix a frame.
     struct WorldCache {
         glm::mat4 model{1.0f};
+        glm::vec3 center{0.0f};
+        float radius = 0;
+        const Mesh* mesh = nullptr;
         uint64_t stamp = 0;
-        bool valid = false;
     };
     WorldCache& worldCache() const { return worldCache_; }
 

@@ -107,17 +107,6 @@ glm::mat4 WorldMatrix(const Transform& t) {
                       ToGlm(t.lossyScale()));
 }
 
-const glm::mat4& CachedWorldMatrix(const MeshRenderer& r) {
-    MeshRenderer::WorldCache& cache = r.worldCache();
-    const uint64_t stamp = r.transform()->hierarchyChangeStamp();
-    if (!cache.valid || cache.stamp != stamp) {
-        cache.model = WorldMatrix(*r.transform());
-        cache.stamp = stamp;
-        cache.valid = true;
-    }
-    return cache.model;
-}
-
 float LargestScale(const glm::mat4& m) {
     const float x = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
     const float y = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
@@ -268,6 +257,19 @@ glm::mat4 LightViewProjection(const Light& light, const Camera& camera, int mapS
            view;
 }
 
+const MeshRenderer::WorldCache& CachedPlacement(const MeshRenderer& r) {
+    MeshRenderer::WorldCache& cache = r.worldCache();
+    const uint64_t stamp = r.transform()->hierarchyChangeStamp();
+    if (cache.mesh != r.mesh.get() || cache.stamp != stamp) {
+        cache.model = WorldMatrix(*r.transform());
+        cache.center = glm::vec3(cache.model * glm::vec4(ToGlm(r.mesh->boundsCenter()), 1.0f));
+        cache.radius = r.mesh->boundsRadius() * LargestScale(cache.model);
+        cache.mesh = r.mesh.get();
+        cache.stamp = stamp;
+    }
+    return cache;
+}
+
 // What the view can show: within the fog's reach (beyond it the fog hides everything anyway) and
 // `pixelsPerUnit`, the pixels one unit spans one unit in front of the camera, to size objects on
 // screen.
@@ -290,9 +292,8 @@ constexpr float kSmallestPixelRadius = 0.6f;
 constexpr float kCoarsePixelRadius = 20.0f;
 
 void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
-    auto add = [&](const Mesh& mesh, const glm::mat4& model, const Material& material, bool casts) {
-        const glm::vec3 center = glm::vec3(model * glm::vec4(ToGlm(mesh.boundsCenter()), 1.0f));
-        const float radius = mesh.boundsRadius() * LargestScale(model);
+    auto add = [&](const Mesh& mesh, const glm::mat4& model, const glm::vec3& center, float radius,
+                   const Material& material, bool casts) {
         const float distance = glm::length(center - view.eye);
         const float pixels = view.PixelRadius(center, radius, distance);
         const Mesh* coarse = mesh.coarse();
@@ -303,7 +304,10 @@ void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
             s.shadowQueue.Add(coarse ? *coarse : mesh, model, material, 0.0f);
     };
     for (MeshRenderer* r : MeshRenderer::live())
-        if (r->enabled() && r->mesh) add(*r->mesh, CachedWorldMatrix(*r), r->material(), r->castShadows);
+        if (r->enabled() && r->mesh) {
+            const MeshRenderer::WorldCache& at = CachedPlacement(*r);
+            add(*r->mesh, at.model, at.center, at.radius, r->material(), r->castShadows);
+        }
     for (SkeletonRenderer* sk : SkeletonRenderer::live()) {
         if (!sk->enabled()) continue;
         if (sk->body()) {
@@ -319,8 +323,12 @@ void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
         }
         s.limbs.clear();
         sk->CollectLimbs(s.limbs);
-        for (const SkeletonRenderer::Limb& limb : s.limbs)
-            add(*limb.mesh, limb.model, sk->material, sk->castShadows);
+        for (const SkeletonRenderer::Limb& limb : s.limbs) {
+            const glm::vec3 center =
+                glm::vec3(limb.model * glm::vec4(ToGlm(limb.mesh->boundsCenter()), 1.0f));
+            add(*limb.mesh, limb.model, center, limb.mesh->boundsRadius() * LargestScale(limb.model),
+                sk->material, sk->castShadows);
+        }
     }
 }
 
