@@ -71,6 +71,13 @@ bool EnemyKit::IsMeleeHit(const GameObject& hit, bool countDeathSpider) {
            (countDeathSpider && hit.CompareTag("DeathSpider"));
 }
 
+bool EnemyKit::SpendShot(GameObject& hit, Animator* anim) {
+    if (!hit.CompareTag("playerBullet")) return false;
+    if (anim) anim->Play("Reaction");
+    Object::Destroy(&hit);
+    return true;
+}
+
 void EnemyKit::PlaySound(std::string_view objectName) {
     if (GameObject* obj = GameObject::Find(objectName))
         if (auto* source = obj->GetComponent<AudioSource>()) source->Play();

@@ -34,6 +34,9 @@ public:
 
     // The hero's hit volumes: fists, feet and sword, with "DeathSpider" where the caller counts it.
     static bool IsMeleeHit(const GameObject& hit, bool countDeathSpider);
+    // A hero's bullet meeting the body: the reaction clip, and the bullet is spent at the end of
+    // the frame. False for anything else.
+    static bool SpendShot(GameObject& hit, Animator* anim);
     // Plays the audio source of the named scene object, when there is one.
     static void PlaySound(std::string_view objectName);
     static bool InState(const Animator* anim, std::string_view state);

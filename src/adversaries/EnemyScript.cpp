@@ -93,11 +93,7 @@ void EnemyScript::OnTriggerEnter(Collider& other) {
         if (anim) anim->Play("Reaction");
         Health(Damadge);
     }
-    if (hit.CompareTag("playerBullet")) {
-        if (anim) anim->Play("Reaction");
-        Health(Damadge);
-        Object::Destroy(&hit);
-    }
+    if (EnemyKit::SpendShot(hit, anim.get())) Health(Damadge);
     if (hit.CompareTag("Spider")) TakeWeb(hit);
 }
 

@@ -32,11 +32,7 @@ void EnemyScript2::OnTriggerEnter(Collider& other) {
         Health(Damadge);
         if (!EnemyKit::InState(anim.get(), "Death")) EnemyKit::PlaySound(EnemyKit::HitSound);
     }
-    if (hit.CompareTag("playerBullet")) {
-        if (anim) anim->Play("Reaction");
-        Health(Damadge);
-        Object::Destroy(&hit);
-    }
+    if (EnemyKit::SpendShot(hit, anim.get())) Health(Damadge);
     if (hit.CompareTag("Spider")) TakeWeb(hit);
     if (hit.CompareTag("FinishPoint")) Escape();
 }

@@ -125,11 +125,7 @@ void MissionGunman::OnTriggerEnter(Collider& other) {
             if (traits_.meleeReaction && anim) anim->Play("Reaction");
         }
     }
-    if (hit.CompareTag("playerBullet")) {
-        if (anim) anim->Play("Reaction");
-        Health(Damadge);
-        Object::Destroy(&hit);
-    }
+    if (EnemyKit::SpendShot(hit, anim.get())) Health(Damadge);
     if (hit.CompareTag("Spider")) TakeWeb(hit);
 }
 

@@ -95,11 +95,7 @@ void TVS::OnTriggerEnter(Collider& other) {
         Health(Damadge);
         if (!EnemyKit::InState(anim.get(), "Death") && anim) anim->Play("Reaction");
     }
-    if (hit.CompareTag("playerBullet")) {
-        if (anim) anim->Play("Reaction");
-        Health(Damadge);
-        Object::Destroy(&hit);
-    }
+    if (EnemyKit::SpendShot(hit, anim.get())) Health(Damadge);
     if (hit.CompareTag("Spider")) {
         Attack = false;
         if (anim) anim->Play("Reaction");
