@@ -2,15 +2,12 @@
 
 #include "CountingAllocator.h"
 
-#include "app/EngineSetup.h"
+#include "BenchEngine.h"
 #include "content/ContentScenes.h"
 #include "hero/HeroCtrl.h"
-#include "platform/core/Clock.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/ManualClock.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
@@ -19,9 +16,6 @@ namespace {
 class RunningHero {
 public:
     RunningHero() {
-        Clock::Install(&clock_);
-        EngineSetup::Install(EngineSetup::Mode::Headless);
-        StaticState::ResetAll();
         ContentScenes::RegisterAll();
         SceneManager::LoadNow("Level1");
         hero = GameObject::FindWithTag("Player")->GetComponent<HeroCtrl>();
@@ -29,15 +23,11 @@ public:
         for (int i = 0; i < 25; ++i)
             FrameLoop::RunFrame();
     }
-    ~RunningHero() {
-        StaticState::ResetAll();
-        Clock::Install(nullptr);
-    }
 
     HeroCtrl* hero = nullptr;
 
 private:
-    ManualClock clock_{0.02};
+    BenchEngine engine_;
 };
 } // namespace
 
