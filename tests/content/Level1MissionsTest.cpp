@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include "EngineFixture.h"
 #include "adversaries/EnemyScript2.h"
 #include "adversaries/MissionGunman.h"
@@ -7,14 +11,19 @@
 #include "missions/ProgressKeys.h"
 #include "missions/ScoreManager.h"
 #include "missions/UIManager.h"
+#include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/BodyMesh.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SkeletonRenderer.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -154,4 +163,73 @@ TEST_F(Level1MissionsTest, GunmenTakeOneBlowPerHitVolume) {
     EXPECT_EQ(enemy->CurrentHealth, full - enemy->Damadge);
     touch("Foot");
     EXPECT_EQ(enemy->CurrentHealth, full - 2 * enemy->Damadge);
+}
+
+namespace {
+// Width of the torso over standing height of a figure's skinned body at rest.
+float Breadth(GameObject* figure) {
+    const BodyMesh* body = figure->GetComponent<SkeletonRenderer>()->body();
+    const float torso = static_cast<float>(BodyLook::Region::Torso);
+    float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (const BodyMesh::Vertex& v : body->vertices()) {
+        minY = std::min(minY, v.position[1]), maxY = std::max(maxY, v.position[1]);
+        if (v.region != torso) continue;
+        minX = std::min(minX, v.position[0]), maxX = std::max(maxX, v.position[0]);
+    }
+    return (maxX - minX) / (maxY - minY);
+}
+} // namespace
+
+// The boss is built heavier than his gunmen, not just scaled up: broader for his height, in clothes
+// of his own.
+TEST_F(Level1MissionsTest, TheBossIsABroaderManThanHisGunmen) {
+    Load(3);
+    built.director->LevelAssign();
+    RunFrames(2);
+    GameObject* boss = built.director->Tvs.get();
+    ASSERT_NE(boss, nullptr);
+    const std::vector<MissionGunman*> gang = Gunmen(3);
+    ASSERT_FALSE(gang.empty());
+    GameObject* gunman = gang.front()->gameObject();
+    EXPECT_GT(Breadth(boss), Breadth(gunman) * 1.15f);
+    EXPECT_GT(boss->GetComponent<CapsuleCollider>()->height(),
+              gunman->GetComponent<CapsuleCollider>()->height() * 1.2f);
+    const auto* bossFigure = boss->GetComponent<SkeletonRenderer>();
+    const auto* gunmanFigure = gunman->GetComponent<SkeletonRenderer>();
+    EXPECT_NE(bossFigure->material.color, gunmanFigure->material.color);
+    EXPECT_NE(bossFigure->look[BodyLook::Region::Torso].paint,
+              gunmanFigure->look[BodyLook::Region::Torso].paint);
+}
+
+// The gang's vans have a dressed driver at the wheel, seated (knees out in front of his hips, head
+// under the roof), with no solid capsule of his own: mission 4's drives from the start, mission 3's
+// is hidden until the runner boards.
+TEST_F(Level1MissionsTest, VanDriversSitAtTheWheel) {
+    for (const auto& [level, name, manned] :
+         {std::tuple{3, "GetawayVan", false}, std::tuple{4, "EnemyCar", true}}) {
+        SCOPED_TRACE(name);
+        Load(level);
+        built.director->LevelAssign();
+        RunFrames(3);
+        GameObject* van = GameObject::Find(name);
+        ASSERT_NE(van, nullptr);
+        Transform* first = van->transform()->children().front();
+        ASSERT_EQ(first->gameObject()->name, "Driver");
+        EXPECT_EQ(first->gameObject()->activeSelf(), manned);
+        first->gameObject()->SetActive(true);
+        RunFrames(3);
+        const auto* skeleton = first->GetComponent<HumanoidSkeleton>();
+        ASSERT_NE(skeleton, nullptr);
+        EXPECT_TRUE(first->GetComponent<SkeletonRenderer>()->skinned);
+        EXPECT_FALSE(first->GetComponent<CapsuleCollider>()->enabled());
+        const Vector3 hips = van->transform()->InverseTransformPoint(skeleton->hips()->position());
+        const Vector3 knee =
+            van->transform()->InverseTransformPoint(skeleton->bone(HumanBodyBones::LeftLowerLeg)->position());
+        const Vector3 head =
+            van->transform()->InverseTransformPoint(skeleton->bone(HumanBodyBones::Head)->position());
+        EXPECT_GT(knee.z - hips.z, 0.3f) << "thighs forward";
+        EXPECT_NEAR(knee.y, hips.y, 0.15f) << "thighs level";
+        EXPECT_GT(head.y, hips.y + 0.4f);
+        EXPECT_LT(head.y + 0.15f, 2.0f) << "his head under the van's roof";
+    }
 }

@@ -33,6 +33,26 @@ std::shared_ptr<const AnimatorController> EnemyRig::BossController() {
     return controller;
 }
 
+EnemyRig::Look EnemyRig::BossLook() {
+    using R = BodyLook::Region;
+    Look look{Color{0.16f, 0.16f, 0.18f, 1},
+              Color{0.62f, 0.08f, 0.08f, 1},
+              1.4f,
+              1.45f,
+              1.35f,
+              BodyLook::Clothes(Color{0.58f, 0.42f, 0.32f, 1})};
+    // The coat (the material's colour) over the arms and down the thighs, the shirt showing at the
+    // chest, black trousers below the coat and heavy boots.
+    for (R r : {R::UpperArms, R::LowerArms, R::Hips})
+        look.dress[r] = {BodyLook::Paint::Primary, Color::white(), false};
+    look.dress[R::Torso] = {BodyLook::Paint::Secondary, Color::white(), false};
+    look.dress[R::Neck] = {BodyLook::Paint::Secondary, Color::white(), false};
+    look.dress[R::LowerLegs] = {BodyLook::Paint::Own, Color{0.07f, 0.07f, 0.08f, 1}, false};
+    look.dress[R::Feet] = {BodyLook::Paint::Own, Color{0.22f, 0.14f, 0.08f, 1}, false};
+    look.dress.smoothness = 0.35f;
+    return look;
+}
+
 EnemyRig::Parts EnemyRig::Build(const std::string& name, const std::string& tag, const Vector3& position,
                                 float yaw, const Look& look, GameObject* parent) {
     HumanoidRigSettings settings;
@@ -41,9 +61,13 @@ EnemyRig::Parts EnemyRig::Build(const std::string& name, const std::string& tag,
     settings.position = position;
     settings.yaw = yaw;
     settings.proportions = HumanoidRig::Scaled(look.scale);
-    settings.capsuleRadius = 0.3f * look.scale;
+    settings.proportions.shoulderWidth *= look.shoulders;
+    settings.proportions.hipWidth *= 1 + (look.shoulders - 1) * 0.5f;
+    settings.girth = look.girth;
+    settings.capsuleRadius = 0.3f * look.scale * (1 + (look.girth - 1) * 0.3f);
     settings.controller = Controller();
     settings.material = Material(look.color, TexturePattern::Checker, look.trim, Vector2(2, 2));
+    settings.look = look.dress;
     settings.limbRadius = 0.075f * look.scale;
     settings.headRadius = 0.12f * look.scale;
     settings.hitTrigger = true;

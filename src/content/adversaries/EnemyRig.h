@@ -23,6 +23,11 @@ public:
         Color color{0.55f, 0.12f, 0.12f, 1};
         Color trim{0.15f, 0.15f, 0.17f, 1};
         float scale = 1;
+        // A heavier build at the same height: thicker limbs and body, and wider shoulders and hips.
+        float girth = 1;
+        float shoulders = 1;
+        // Everyday clothes in `color` and `trim` unless a builder dresses the enemy otherwise.
+        BodyLook dress = BodyLook::Clothes();
     };
     struct Parts {
         HumanoidRigParts rig;
@@ -34,6 +39,9 @@ public:
     static std::shared_ptr<const AnimatorController> Controller();
     // The boss's: his firing state is a punch whose events switch his fists.
     static std::shared_ptr<const AnimatorController> BossController();
+    // The boss's heavy build: a head taller than a gunman, broad and thick-limbed, in a long dark
+    // coat over a red shirt.
+    static Look BossLook();
 
     // Builds `name` tagged `tag` at `position` facing `yaw`, under `parent` when given. Call inside
     // a construction scope.

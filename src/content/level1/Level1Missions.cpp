@@ -7,6 +7,7 @@
 #include "content/level1/MissionEnemies.h"
 #include "content/level1/MissionPeople.h"
 #include "content/level1/MissionShot.h"
+#include "content/level1/ShapePart.h"
 #include "hero/HeroCtrl.h"
 #include "missions/ArrowMove.h"
 #include "missions/ObjectiveLine.h"
@@ -45,15 +46,6 @@ const Color MarkerColor{1, 0.8f, 0.1f, 0.6f};
 const Color BeaconLight{1, 0.85f, 0.25f, 0.35f};
 const Color PropColor{0.9f, 0.5f, 0.8f, 1};
 const Color CrateColor{0.35f, 0.45f, 0.25f, 1};
-
-GameObject* Body(const std::string& name, GameObject* parent, const std::shared_ptr<const Mesh>& mesh,
-                 const Color& color, const Vector3& localPosition, const Vector3& scale) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(localPosition);
-    go->transform()->SetLocalScale(scale);
-    go->AddComponent<MeshRenderer>(mesh, Material(color));
-    return go;
-}
 
 GameObject* Trigger(const std::string& name, const std::string& tag, GameObject* parent,
                     const Vector3& position, const Vector3& size) {
@@ -122,7 +114,7 @@ GameObject* AddRescueTargets(std::array<MissionContent, 10>& missions) {
     const auto prop = [](const std::string& name, const std::string& tag, GameObject* group,
                          const Vector3& at) {
         GameObject* target = Trigger(name, tag, group, at, {1.5f, 2, 1.5f});
-        Body("Body", target, Mesh::Capsule(), PropColor, {0, 0, 0}, {0.7f, 0.9f, 0.7f});
+        ShapePart::Add("Body", target, Mesh::Capsule(), PropColor, {0, 0, 0}, {0.7f, 0.9f, 0.7f});
         return target;
     };
     const auto hostage = [](const std::string& tag, GameObject* group, const Vector3& feet) {
@@ -149,12 +141,12 @@ GameObject* AddRescueTargets(std::array<MissionContent, 10>& missions) {
 void AddWeaponPickUp(std::array<MissionContent, 10>& missions) {
     GameObject* crate = Trigger("GunCrate", "Gun", missions[1].group,
                                 Level1Missions::Site(1) + Vector3(0, 0.6f, 10), {1.4f, 1.2f, 1.4f});
-    Body("Crate", crate, Mesh::Box(), CrateColor, {0, 0, 0}, {1, 1, 1});
+    ShapePart::Add("Crate", crate, Mesh::Box(), CrateColor, {0, 0, 0}, {1, 1, 1});
 }
 
 GameObject* GuideArrow(const std::string& name, GameObject* group, const Vector3& over) {
     GameObject* arrow = GameObject::Create(name, group);
-    Body("Head", arrow, Mesh::Cylinder(), MarkerColor, {0, 0, 0}, {0.6f, 1.2f, 0.6f});
+    ShapePart::Add("Head", arrow, Mesh::Cylinder(), MarkerColor, {0, 0, 0}, {0.6f, 1.2f, 0.6f});
     auto* move = arrow->AddComponent<ArrowMove>();
     move->minpos = over + Vector3(0, 2.5f, 0);
     move->maxpos = over + Vector3(0, 3.5f, 0);
@@ -204,8 +196,8 @@ void GiveCarriedProps(HeroCtrl& hero, const LyingProps& lying) {
     Transform* hand = skeleton ? skeleton->bone(HumanBodyBones::RightHand) : nullptr;
     const auto held = [hand](const std::string& name) -> GameObject* {
         if (!hand) return nullptr;
-        GameObject* carried =
-            Body(name, hand->gameObject(), Mesh::Box(), PropColor, {0, -0.15f, 0.05f}, {0.25f, 0.3f, 0.12f});
+        GameObject* carried = ShapePart::Add(name, hand->gameObject(), Mesh::Box(), PropColor,
+                                             {0, -0.15f, 0.05f}, {0.25f, 0.3f, 0.12f});
         carried->SetActive(false);
         return carried;
     };
@@ -296,11 +288,12 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
         onMap->color = Color{1, 0.8f, 0.1f, 1};
         onMap->size = 16;
         onMap->clampToEdge = true;
-        Body("Beacon", out.marker, Mesh::Cylinder(), MarkerColor, {0, 1, 0}, {2.5f, 2, 2.5f})
+        ShapePart::Add("Beacon", out.marker, Mesh::Cylinder(), MarkerColor, {0, 1, 0}, {2.5f, 2, 2.5f})
             ->GetComponent<MeshRenderer>()
             ->castShadows = false;
         // A column of light over the marker, seen over the roofs from across the district.
-        Body("BeaconColumn", out.marker, Mesh::Cylinder(), BeaconLight, {0, 60, 0}, {0.9f, 60, 0.9f})
+        ShapePart::Add("BeaconColumn", out.marker, Mesh::Cylinder(), BeaconLight, {0, 60, 0},
+                       {0.9f, 60, 0.9f})
             ->GetComponent<MeshRenderer>()
             ->castShadows = false;
     }

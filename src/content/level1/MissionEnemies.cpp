@@ -14,6 +14,8 @@
 #include "adversaries/ZombieSpawn.h"
 #include "content/adversaries/AdversaryPrefabs.h"
 #include "content/adversaries/EnemyRig.h"
+#include "content/level1/MissionPeople.h"
+#include "content/level1/ShapePart.h"
 #include "hero/HeroCtrl.h"
 #include "missions/ArrowMove.h"
 #include "platform/anim/Animator.h"
@@ -44,12 +46,16 @@ constexpr float VolumeSize = 1.6f;
 
 const EnemyRig::Look Gangster{Color{0.55f, 0.12f, 0.12f, 1}, Color{0.15f, 0.15f, 0.17f, 1}, 1.0f};
 const EnemyRig::Look Lord{Color{0.2f, 0.2f, 0.22f, 1}, Color{0.75f, 0.6f, 0.15f, 1}, 1.1f};
-const EnemyRig::Look Boss{Color{0.3f, 0.3f, 0.32f, 1}, Color{0.6f, 0.1f, 0.1f, 1}, 1.4f};
+const EnemyRig::Look Boss = EnemyRig::BossLook();
 const EnemyRig::Look Lizard{Color{0.2f, 0.55f, 0.2f, 1}, Color{0.1f, 0.3f, 0.1f, 1}, 1.6f};
 const EnemyRig::Look Monster{Color{0.1f, 0.1f, 0.12f, 1}, Color{0.85f, 0.85f, 0.9f, 1}, 1.0f};
 const EnemyRig::Look Robber{Color{0.25f, 0.25f, 0.3f, 1}, Color{0.9f, 0.9f, 0.9f, 1}, 0.95f};
 const EnemyRig::Look Bystander{Color{0.85f, 0.7f, 0.3f, 1}, Color{0.3f, 0.45f, 0.7f, 1}, 0.95f};
 const Color VanColor{0.85f, 0.85f, 0.82f, 1};
+const Color VanGlass{0.45f, 0.58f, 0.68f, 0.35f};
+const Color TyreColor{0.08f, 0.08f, 0.09f, 1};
+// The driver's hips in the van's frame: behind the wheel on the left of the cab.
+const Vector3 VanSeat{-0.5f, 1.12f, 1.05f};
 const Color MarkerColor{1, 0.8f, 0.1f, 0.6f};
 const Color PropColor{0.9f, 0.5f, 0.8f, 1};
 
@@ -166,19 +172,26 @@ std::vector<MissionGunman*> Ring(const Context& c, int level, int count, const P
     return out;
 }
 
-// A van: a solid box on a kinematic body; its first child is the driver, hidden until he boards.
-GameObject* Van(const std::string& name, GameObject* parent, const Vector3& at, float yaw) {
+// A van: a solid box on a kinematic body, drawn as a cargo box behind a glazed cab; its first child
+// is the driver at the wheel, hidden until he boards unless `manned`.
+GameObject* Van(const std::string& name, GameObject* parent, const Vector3& at, float yaw, bool manned) {
     GameObject* van = GameObject::Create(name, parent);
     van->transform()->SetPositionAndRotation(at, Quaternion::Euler(0, yaw, 0));
-    GameObject* driver = GameObject::Create("Driver", van);
-    driver->transform()->SetLocalPosition({-0.5f, 1.3f, 1.2f});
-    driver->transform()->SetLocalScale({0.5f, 0.7f, 0.5f});
-    driver->AddComponent<MeshRenderer>(Mesh::Capsule(), Material(Robber.color));
-    driver->SetActive(false);
-    GameObject* bodyShape = GameObject::Create("Body", van);
-    bodyShape->transform()->SetLocalPosition({0, 1.1f, 0});
-    bodyShape->transform()->SetLocalScale({2.2f, 2.0f, 4.6f});
-    bodyShape->AddComponent<MeshRenderer>(Mesh::Box(), Material(VanColor));
+    MissionPeople::AddDriver(van, VanSeat)->SetActive(manned);
+    ShapePart::Add("Body", van, Mesh::Box(), VanColor, {0, 0.75f, 0}, {2.2f, 0.8f, 4.6f});
+    ShapePart::Add("Cargo", van, Mesh::Box(), VanColor, {0, 1.625f, -0.7f}, {2.2f, 0.95f, 3.2f});
+    ShapePart::Add("Roof", van, Mesh::Box(), VanColor, {0, 1.96f, 1.45f}, {2.2f, 0.08f, 1.1f});
+    ShapePart::Add("Glass", van, Mesh::Box(), VanGlass, {0, 1.53f, 1.45f}, {2.14f, 0.78f, 1.06f})
+        ->GetComponent<MeshRenderer>()
+        ->castShadows = false;
+    for (const float x : {-0.65f, 0.65f})
+        ShapePart::Add("Headlight", van, Mesh::Box(), Color{1, 0.97f, 0.8f, 1}, {x, 0.85f, 2.31f},
+                       {0.4f, 0.18f, 0.04f});
+    for (const float x : {-1.0f, 1.0f})
+        for (const float z : {-1.5f, 1.5f})
+            ShapePart::Add("Wheel", van, Mesh::Cylinder(), TyreColor, {x, 0.38f, z}, {0.7f, 0.12f, 0.7f})
+                ->transform()
+                ->SetLocalRotation(Quaternion::Euler(0, 0, 90));
     auto* box = van->AddComponent<BoxCollider>();
     box->SetSize({2.2f, 2.0f, 4.6f});
     box->SetCenter({0, 1.1f, 0});
@@ -224,7 +237,7 @@ GameObject* BuildBossMission(const Context& c, const PrefabRef& bullet) {
     Ring(c, 3, 3, bullet);
     const Vector3 bossAt = s + Vector3(0, 0, 3);
     const Vector3 vanAt = s + Vector3(18, 0, 0);
-    GameObject* van = Van("GetawayVan", c.groups[3], vanAt, 90);
+    GameObject* van = Van("GetawayVan", c.groups[3], vanAt, 90, false);
     van->AddComponent<Vehicle>();
     const auto vanRoute =
         Route("VanRoute", c.groups[3], {vanAt, s + Vector3(56, 0, 0)}, {"Waypoint", "FinishPoint"});
@@ -272,7 +285,7 @@ void BuildVanChase(const Context& c, const PrefabRef& bullet) {
     for (float z : {18.0f, 6.0f, -6.0f, -18.0f})
         loop.push_back(s + Vector3(3, 0, z));
     const auto route = Route("ChaseRoute", c.groups[4], loop, std::vector<const char*>(8, "Waypoint"));
-    GameObject* van = Van("EnemyCar", c.groups[4], loop[0], 0);
+    GameObject* van = Van("EnemyCar", c.groups[4], loop[0], 0, true);
     AddRunner(van, route, 0, 0.07f, true);
     GameObject* front = Volume("FrontCar", "FrontCar", van, loop[0], {2.6f, 2, 1.2f});
     front->transform()->SetLocalPosition({0, 1, 2.9f});

@@ -14,6 +14,10 @@ public:
     static constexpr int Water = 10;
     static constexpr int Cars = 11;
     static constexpr int Pedestrians = 12;
+    // Solid street furniture standing on the pavements: people walk round it, cars knock it over.
+    static constexpr int Furniture = 13;
+    // Furniture knocked loose: it falls and rolls on the ground, cars and people pass through it.
+    static constexpr int Debris = 14;
 
     static constexpr int Bit(int layer) {
         return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0;
@@ -32,6 +36,7 @@ public:
     static std::string_view LayerToName(int layer);
     static constexpr bool Contains(int mask, int layer) { return (mask & Bit(layer)) != 0; }
 
-    // What characters stand and walk on: everything but hit volumes, ragdoll bones and water.
-    static constexpr int Ground = ~(1 << IgnoreRaycast | 1 << Ragdoll | 1 << Water);
+    // What characters stand and walk on: everything but hit volumes, ragdoll bones, water and
+    // knocked-over furniture.
+    static constexpr int Ground = ~(1 << IgnoreRaycast | 1 << Ragdoll | 1 << Water | 1 << Debris);
 };
