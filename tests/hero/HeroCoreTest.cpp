@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "HeroFixture.h"
 #include "hero/RopeThrow.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyNames.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
@@ -17,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Image.h"
+#include "platform/vehicle/VehicleEntry.h"
 
 namespace {
 using BaseState = HeroCtrl::BaseState;
@@ -104,6 +107,31 @@ TEST_F(HeroCoreTest, InputTableRaisesOneFlagPerControl) {
             Input::Feed::ButtonSource("test", row.button, false);
         else
             KeyUp(row.key);
+        RunFrames(1);
+    }
+}
+
+// Getting into a car raises no flag of the hero's, whichever of the door's controls does it (the
+// door once shared C, his combat flag's key).
+TEST_F(HeroCoreTest, TheCarDoorsControlsRaiseNoFlagOfHis) {
+    const KeyCode door = GameObject::Create("CarDoor")->AddComponent<VehicleEntry>()->enterKey;
+    const std::string doorKey(KeyNames::Name(door));
+    struct Control {
+        const char* name;
+        std::function<void(bool)> press;
+    };
+    const Control controls[] = {
+        {"key", [door](bool d) { d ? KeyDown(door) : KeyUp(door); }},
+        {"pad", [](bool d) { Input::Feed::PadButton("back", d); }},
+        {"on-screen button", [&doorKey](bool d) { Input::Feed::ButtonSource("CarButton", doorKey, d); }},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        c.press(true);
+        RunFrames(1);
+        for (int f = 0; f < HeroCtrlProbe::kFlags; ++f)
+            EXPECT_FALSE(hero->*probe().Flag(f)) << "flag " << f;
+        c.press(false);
         RunFrames(1);
     }
 }
