@@ -80,27 +80,48 @@ struct BareWorld {
 };
 } // namespace
 
-// Both worlds at every size, the same steps.
-static void Sizes(benchmark::internal::Benchmark* b) {
-    for (const int bodies : {250, 1000, 4000, 10000})
-        b->Arg(bodies);
-    b->Iterations(kSteps)->Unit(benchmark::kMillisecond);
-}
-
+// Each world is run once through unmeasured before its measured run, so that neither the
+// program's first run nor the first of a size pays for cold caches and a fresh heap.
 static void BM_EngineWorldBoxes(benchmark::State& state) {
-    BuildEngineScene(static_cast<int>(state.range(0)));
-    PhysicsWorld& world = PhysicsWorld::Active();
-    for (auto _ : state) {
+    const int bodies = static_cast<int>(state.range(0));
+    auto step = [](PhysicsWorld& world) {
         world.Step(kDt);
         world.SendContacts();
-    }
+    };
+    BuildEngineScene(bodies);
+    for (int i = 0; i < kSteps; ++i)
+        step(PhysicsWorld::Active());
+    BuildEngineScene(bodies);
+    PhysicsWorld& world = PhysicsWorld::Active();
+    for (auto _ : state)
+        step(world);
     StaticState::ResetAll();
 }
-BENCHMARK(BM_EngineWorldBoxes)->Apply(Sizes);
 
 static void BM_BareBulletBoxes(benchmark::State& state) {
-    BareWorld bare(static_cast<int>(state.range(0)));
+    const int bodies = static_cast<int>(state.range(0));
+    {
+        BareWorld warm(bodies);
+        for (int i = 0; i < kSteps; ++i)
+            warm.world.stepSimulation(kDt, 0, kDt);
+    }
+    BareWorld bare(bodies);
     for (auto _ : state)
         bare.world.stepSimulation(kDt, 0, kDt);
 }
-BENCHMARK(BM_BareBulletBoxes)->Apply(Sizes);
+
+// Both worlds at every size, the same steps: size by size, ours then Bullet's, so that the two of a
+// pair run close together on a shared machine.
+const bool registered = [] {
+    for (const int bodies : {250, 1000, 4000, 10000}) {
+        benchmark::RegisterBenchmark("BM_EngineWorldBoxes", BM_EngineWorldBoxes)
+            ->Arg(bodies)
+            ->Iterations(kSteps)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_BareBulletBoxes", BM_BareBulletBoxes)
+            ->Arg(bodies)
+            ->Iterations(kSteps)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
