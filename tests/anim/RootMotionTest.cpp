@@ -103,3 +103,32 @@ TEST_F(RootMotionTest, BlendsOverTransitionsAndLayers) {
     EXPECT_NEAR(d.z, 0.5f, 1e-3f);
     EXPECT_NEAR(d.x, 0.5f, 1e-3f);
 }
+
+// Handlers that come, go, switch off or do not handle root motion at all are noticed from one
+// frame to the next: the object moves by itself exactly while no live handler takes the motion.
+TEST_F(RootMotionTest, HandlersComingAndGoingAreNoticedAtOnce) {
+    class Bystander : public Behaviour {};
+    Character ch = MakeCharacter(OneClip(Clip(1, true, {0, 0, 2})));
+    ch.animator->applyRootMotion = true;
+    auto z = [&] { return ch.object->transform()->position().z; };
+    auto step = [&](int frames) {
+        const float before = z();
+        RunFrames(frames);
+        return z() - before;
+    };
+    ch.object->AddComponent<Bystander>();
+    EXPECT_NEAR(step(25), 1, 1e-3f) << "a behaviour without the handler takes nothing";
+    Mover* mover = ch.object->AddComponent<Mover>();
+    mover->apply = false;
+    EXPECT_NEAR(step(25), 0, 1e-3f) << "a new handler takes it";
+    EXPECT_EQ(mover->calls, 25);
+    mover->SetEnabled(false);
+    EXPECT_NEAR(step(25), 1, 1e-3f) << "switched off, it is passed by";
+    mover->SetEnabled(true);
+    EXPECT_NEAR(step(25), 0, 1e-3f);
+    Object::Destroy(mover);
+    RunFrames(1);
+    EXPECT_NEAR(step(25), 1, 1e-3f) << "destroyed, the object moves by itself again";
+    ch.object->AddComponent<Mover>();
+    EXPECT_NEAR(step(25), 1, 1e-3f) << "one that applies it moves the object the same";
+}

@@ -163,6 +163,7 @@ private:
     bool SampleState(int layer, int state, float from, float to, HumanPose& out, Vector3& move, float& turn);
     void FirePendingEvents(unsigned generation);
     void DeliverRootMotion(const Vector3& localMove, float turnDegrees);
+    void CollectRootMotionReceivers();
     void RunIKPasses();
     void SolveIK();
     AnimatorStateInfo StateInfoFor(int layer, int state, float time) const;
@@ -186,4 +187,8 @@ private:
     float lookAtWeight_ = 0, lookAtBody_ = 0, lookAtHead_ = 1, lookAtEyes_ = 0, lookAtClamp_ = 0.5f;
     Vector3 bodyPosition_;
     int liveSlot_ = -1;
+    // The object's behaviours that may handle root motion, drawn from its components when they
+    // change (not looked up every frame); one found not to override the handler leaves the list.
+    std::vector<Behaviour*> rootMotionReceivers_;
+    uint64_t receiversVersion_ = ~uint64_t{0};
 };

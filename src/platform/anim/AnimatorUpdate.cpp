@@ -345,18 +345,35 @@ void Animator::DeliverRootMotion(const Vector3& localMove, float turnDegrees) {
     Transform* t = transform();
     deltaPosition_ = t->rotation() * localMove;
     deltaRotation_ = Quaternion::AngleAxis(turnDegrees, Vector3::up());
-    bool handled = false;
-    const auto& components = gameObject()->components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components[i].get());
-        if (!b || b == this || !b->isActiveAndEnabled()) continue;
+    GameObject* object = gameObject();
+    if (receiversVersion_ != object->componentsVersion()) CollectRootMotionReceivers();
+    bool handled = false, dropped = false;
+    for (Behaviour*& b : rootMotionReceivers_) {
+        if (!b || !b->isActiveAndEnabled()) continue;
         b->animatorMoveNotOverridden_ = false;
         b->OnAnimatorMove();
         handled = handled || !b->animatorMoveNotOverridden_;
+        // A handler that changed the components leaves the list stale: it is drawn again next time.
+        if (receiversVersion_ != object->componentsVersion()) {
+            dropped = false;
+            break;
+        }
+        if (b->animatorMoveNotOverridden_) {
+            b = nullptr;
+            dropped = true;
+        }
     }
+    if (dropped) std::erase(rootMotionReceivers_, nullptr);
     if (handled || !applyRootMotion) return;
     t->SetPosition(t->position() + deltaPosition_);
     t->SetRotation(t->rotation() * deltaRotation_);
+}
+
+void Animator::CollectRootMotionReceivers() {
+    rootMotionReceivers_.clear();
+    for (const auto& c : gameObject()->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this) rootMotionReceivers_.push_back(b);
+    receiversVersion_ = gameObject()->componentsVersion();
 }
 
 void Animator::FirePendingEvents(unsigned generation) {

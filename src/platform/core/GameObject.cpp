@@ -32,6 +32,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->AddBehaviour(b);
     if (!activeInHierarchy_) return;
     if (ConstructionScope::open()) {
@@ -144,6 +145,7 @@ void GameObject::DestroyComponentNow(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+    ++componentsVersion_;
 }
 
 void GameObject::DestroyComponentLater(Component* c) {

@@ -58,6 +58,9 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so a list drawn from the components knows
+    // when to draw it again.
+    uint64_t componentsVersion() const { return componentsVersion_; }
 
     // The object's handler registry (clip events, on-screen controls, scripts).
     void RegisterHandler(const std::string& handlerName, Component* owner, std::function<void(int)> fn);
@@ -106,6 +109,7 @@ private:
     // When the object joined its scene; the tag index keeps this order.
     uint64_t sceneOrder_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t componentsVersion_ = 0;
     // Shared so that a handler being called survives the registry changing under it.
     std::vector<std::shared_ptr<const Handler>> handlers_;
     bool activeSelf_ = true;
