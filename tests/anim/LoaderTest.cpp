@@ -8,6 +8,13 @@
 using namespace animkit;
 
 namespace {
+// A file the loader must refuse, and what its message must mention.
+struct RefusedFile {
+    const char* label;
+    std::string text;
+    std::vector<std::string> mentions;
+};
+
 // A scratch folder with a clip next to the machines under test.
 class LoaderTest : public EngineFixture {
 protected:
@@ -37,6 +44,24 @@ protected:
         }
         return "";
     }
+    // The message of the error loading `text` as a clip, or "" when it loads.
+    std::string ClipError(const std::string& text) {
+        try {
+            AnimationClip::Load(Write("bad.json", text));
+        } catch (const AnimAssetError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    static void ExpectRefused(const RefusedFile& file, const std::string& message) {
+        if (message.empty()) {
+            ADD_FAILURE() << file.label << " loaded";
+            return;
+        }
+        for (const std::string& m : file.mentions)
+            EXPECT_NE(message.find(m), std::string::npos)
+                << file.label << ": \"" << message << "\" lacks \"" << m << "\"";
+    }
     std::filesystem::path dir;
 };
 
@@ -51,12 +76,7 @@ const std::string kStates =
 } // namespace
 
 TEST_F(LoaderTest, BadMachinesNameTheFileThePlaceAndWhatWasExpected) {
-    struct Case {
-        const char* label;
-        std::string text;
-        std::vector<std::string> mentions;
-    };
-    const Case cases[] = {
+    const RefusedFile cases[] = {
         {"not JSON", "{\"layers\": [", {"machine.json", "not valid JSON"}},
         {"unknown parameter in a condition",
          Machine(kParams, kStates,
@@ -123,13 +143,8 @@ TEST_F(LoaderTest, BadMachinesNameTheFileThePlaceAndWhatWasExpected) {
          Machine(R"({"name": "N", "type": "int", "default": 1.5})", "", ""),
          {"parameters[0].default", "whole number"}},
     };
-    for (const Case& k : cases) {
-        const std::string message = MachineError(k.text);
-        ASSERT_FALSE(message.empty()) << k.label << " loaded";
-        for (const std::string& m : k.mentions)
-            EXPECT_NE(message.find(m), std::string::npos)
-                << k.label << ": \"" << message << "\" lacks \"" << m << "\"";
-    }
+    for (const RefusedFile& file : cases)
+        ExpectRefused(file, MachineError(file.text));
 }
 
 // A path splits on its first dot: "Combo.slash2.5" is the state "slash2.5" of the machine "Combo".
@@ -153,12 +168,7 @@ TEST_F(LoaderTest, AStateInAMachineMayHaveDotsInItsName) {
 }
 
 TEST_F(LoaderTest, BadClipsNameTheFileAndThePlace) {
-    struct Case {
-        const char* label;
-        std::string text;
-        std::vector<std::string> mentions;
-    };
-    const Case cases[] = {
+    const RefusedFile cases[] = {
         {"unknown bone",
          R"({"length": 1, "pose": {"keys": [{"bone": "Tail", "frames": [{"time": 0, "rotation": [0, 0, 0]}]}]}})",
          {"bad.json", "pose.keys[0].bone", "unknown bone \"Tail\"", "LeftUpperArm"}},
@@ -189,18 +199,8 @@ TEST_F(LoaderTest, BadClipsNameTheFileAndThePlace) {
          {"unknown field \"lengthh\\n{\"frame\": 1}\""}},
     };
 
-    for (const Case& k : cases) {
-        std::string message;
-        try {
-            AnimationClip::Load(Write("bad.json", k.text));
-        } catch (const AnimAssetError& e) {
-            message = e.what();
-        }
-        ASSERT_FALSE(message.empty()) << k.label << " loaded";
-        for (const std::string& m : k.mentions)
-            EXPECT_NE(message.find(m), std::string::npos)
-                << k.label << ": \"" << message << "\" lacks \"" << m << "\"";
-    }
+    for (const RefusedFile& file : cases)
+        ExpectRefused(file, ClipError(file.text));
     EXPECT_THROW(AnimationClip::Load((dir / "absent.json").string()), AnimAssetError);
 }
 
