@@ -2,29 +2,23 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "MissionScene.h"
 #include "adversaries/EnemyScript2.h"
 #include "adversaries/MissionGunman.h"
 #include "adversaries/TVS.h"
-#include "content/ContentScenes.h"
 #include "hero/HeroCtrl.h"
-#include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunOutcome.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 // The gameplay scene headless on one mission, the hero put on its marker and left there.
 class AdversaryMissionScenario : public EngineFixture {
 protected:
     void Load(int level) {
-        PlayerPrefs::DeleteAll();
-        ContentScenes::RegisterAll();
-        PlayerPrefs::SetInt(ProgressKeys::Levels, level);
-        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+        ASSERT_TRUE(MissionScene::Load(level));
         hero = HeroCtrl::_instance.get();
         director = UIManager::_instance.get();
         ASSERT_NE(hero, nullptr);

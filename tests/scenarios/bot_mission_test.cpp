@@ -4,19 +4,16 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "MissionScene.h"
 #include "app/Bot.h"
-#include "content/ContentScenes.h"
 #include "content/level1/HeroRig.h"
-#include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunOutcome.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 // The gameplay scene headless, on mission 0 unless a test loads another, the bot playing from the
@@ -27,10 +24,7 @@ protected:
     // A fresh process state and the scene on mission `level`.
     void Load(int level) {
         EngineFixture::SetUp();
-        ContentScenes::RegisterAll();
-        PlayerPrefs::DeleteAll();
-        PlayerPrefs::SetInt(ProgressKeys::Levels, level);
-        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+        ASSERT_TRUE(MissionScene::Load(level));
         hero = GameObject::FindWithTag("Player");
         ASSERT_NE(hero, nullptr);
         director = UIManager::_instance.get();

@@ -1,15 +1,12 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "content/ContentScenes.h"
+#include "MissionScene.h"
 #include "missions/ObjectiveLine.h"
-#include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputScript.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 
@@ -20,10 +17,7 @@ class MissionGuidanceScenario : public EngineFixture, public ::testing::WithPara
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        PlayerPrefs::DeleteAll();
-        PlayerPrefs::SetInt(ProgressKeys::Levels, GetParam());
-        ContentScenes::RegisterAll();
-        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+        ASSERT_TRUE(MissionScene::Load(GetParam()));
         director = UIManager::_instance.get();
         ASSERT_NE(director, nullptr);
         RunFrames(1);

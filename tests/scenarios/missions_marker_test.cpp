@@ -1,14 +1,11 @@
 #include <cmath>
 
 #include "EngineFixture.h"
-#include "content/ContentScenes.h"
-#include "missions/ProgressKeys.h"
+#include "MissionScene.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 
@@ -21,10 +18,7 @@ class MissionMarkerScenario : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        PlayerPrefs::DeleteAll();
-        PlayerPrefs::SetInt(ProgressKeys::Levels, 1);
-        ContentScenes::RegisterAll();
-        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+        ASSERT_TRUE(MissionScene::Load(1));
         hero = GameObject::FindWithTag("Player");
         ASSERT_NE(hero, nullptr);
         director = UIManager::_instance.get();

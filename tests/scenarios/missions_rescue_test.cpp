@@ -1,19 +1,16 @@
 #include <cmath>
 
 #include "EngineFixture.h"
-#include "content/ContentScenes.h"
+#include "MissionScene.h"
 #include "content/level1/Level1Missions.h"
 #include "hero/HeroCtrl.h"
-#include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunOutcome.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 // Mission 2 in the gameplay scene headless: the hero runs into the marker, the robbers fall, and
@@ -22,10 +19,7 @@ class MissionRescueScenario : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        PlayerPrefs::DeleteAll();
-        PlayerPrefs::SetInt(ProgressKeys::Levels, 2);
-        ContentScenes::RegisterAll();
-        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
+        ASSERT_TRUE(MissionScene::Load(2));
         hero = HeroCtrl::_instance.get();
         ASSERT_NE(hero, nullptr);
         director = UIManager::_instance.get();
