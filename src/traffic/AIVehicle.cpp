@@ -37,6 +37,14 @@ constexpr int kRearRay = 4;
 constexpr int kMaxDraws = 16;
 constexpr float kKickPush = 45000000;
 constexpr float kPunchPush = 55000000;
+// Room a reversing car wants free behind its tail, metres.
+constexpr float kRearClearance = 2.5f;
+// Below this speed, km/h, a car counts as standing.
+constexpr float kRollingSpeed = 2;
+// A car that pushes on this long without moving has run into what its sensors do not see (a kerb,
+// a low barrier): it backs off as from an obstacle, for this long.
+constexpr float kStallTime = 2;
+constexpr float kStallBackOff = 2;
 
 // The number in a way node's name: the first run of digits ("12", " 3 ", "2(Clone)"); 0 without one.
 int WayNumber(const std::string& name) {
@@ -97,6 +105,7 @@ void AIVehicle::DummyUpdate() {
     const float dt = Time::deltaTime();
     AIBrake = false;
     trafficStop = false;
+    queued_ = false;
     currentFwdSpeed = forwardSpeed;
     if (raycastSteer != 0) raycastSteer = Mathf::SmoothStep(raycastSteer, 0, dt * 10);
 
@@ -106,6 +115,8 @@ void AIVehicle::DummyUpdate() {
 
     if (PlayerPoint && Vector3::Distance(raycastPoint->position(), PlayerPoint->position()) < 5)
         AIBrake = true;
+
+    if (Stalled(dt)) hit = true;
 
     if (RearGear) {
         if (waitingTime != 0) {
@@ -125,10 +136,15 @@ void AIVehicle::DummyUpdate() {
         }
     }
 
-    if (!AIBrake && !RearGear)
+    if (!AIBrake && !RearGear) {
         AIAccel = currentFwdSpeed / 50;
-    else
+    } else if (stopTimer == 3 && RearBlocked()) {
+        // Something stands behind: hold rather than back into it.
+        AIAccel = 0;
+        AIBrake = true;
+    } else {
         AIAccel = stopTimer == 3 ? currentFwdSpeed / -100 : 0;
+    }
 
     raycastSteer = Mathf::SmoothStep(raycastSteer, (side + front) * 50, dt * 5);
     // Reversing mirrors the steering.
@@ -151,22 +167,30 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
                               QueryTriggerInteraction::Ignore))
             continue;
         const float d = h.distance;
+        // Close behind a car driving on, or standing in a queue: wait in line, no horn and no
+        // backing away.
+        const AIVehicle* ahead = CarAhead(h);
+        const bool near = i == 1 ? d < 5 : d < 0.5f;
+        if (ahead && (ahead->trafficStop || ahead->queued_ || near)) {
+            AIBrake = true;
+            queued_ = true;
+        }
         switch (i) {
         case 0:
         case 3:
             if (vehicleSpeed > 10) currentFwdSpeed -= 1;
             front = 10 - d;
-            if (d < 0.5f) HonkAndWait(2, 5);
+            if (near && !ahead) HonkAndWait(2, 5);
             break;
         case 1:
-            if (d < 5) HonkAndWait(5, 10);
+            if (near && !ahead) HonkAndWait(5, 10);
             front = 5;
             break;
         case 2:
         case 5:
             if (vehicleSpeed > 10) currentFwdSpeed -= 1;
             side = d - 10;
-            if (d < 0.5f) HonkAndWait(2.5f, 5);
+            if (near && !ahead) HonkAndWait(2.5f, 5);
             break;
         default:
             if (vehicleSpeed > 0) AIBrake = true;
@@ -194,6 +218,53 @@ void AIVehicle::CopyQueuedBrake(const RaycastHit& hit) {
     if (!other || !other->trafficStop) return;
     if (std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) > 0.5f)
         AIBrake = other->AIBrake;
+}
+
+// Counts the time the car pushes on without moving. Stalled forward, it starts the obstacle
+// manoeuvre straight at its reverse and reports an obstacle while backing off; stalled backing
+// up, it gives the manoeuvre up.
+bool AIVehicle::Stalled(float dt) {
+    if (backOff_ > 0) {
+        backOff_ = Mathf::MoveTowards(backOff_, 0, dt);
+        return true;
+    }
+    const bool pushing = AIAccel > 0 && !AIBrake && !RearGear;
+    stallTimer_ = pushing && vehicleSpeed < kRollingSpeed ? stallTimer_ + dt : 0;
+    if (stallTimer_ < kStallTime) return false;
+    stallTimer_ = 0;
+    backOff_ = kStallBackOff;
+    RearGear = true;
+    waitingTime = 0;
+    stopTimer = 3;
+    return true;
+}
+
+// A car facing this one's way within the queue's turn, driving away from this one and not
+// backing off an obstacle itself: one to follow.
+const AIVehicle* AIVehicle::CarAhead(const RaycastHit& hit) const {
+    if (!hit.collider) return nullptr;
+    Transform* root = hit.collider->transform()->root();
+    if (root == transform()) return nullptr;
+    const AIVehicle* other = root->gameObject()->GetComponent<AIVehicle>();
+    if (!other || other->wrecked_ || (other->RearGear && other->stopTimer != 0)) return nullptr;
+    // A car standing for no reason of the road is an obstacle like any other.
+    if (!other->trafficStop && !other->queued_ && other->vehicleSpeed < kRollingSpeed) return nullptr;
+    if (std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) <= 0.5f) return nullptr;
+    if (Vector3::Dot(root->position() - transform()->position(), root->forward()) <= 0) return nullptr;
+    return other;
+}
+
+// Whether backing up would run into something: a cast from the front, past the car's own body,
+// to a car length behind it.
+bool AIVehicle::RearBlocked() {
+    const Transform* sensor = raycastPoint.get();
+    if (!sensor) return false;
+    const float bodyLength = 2 * Vector3::Distance(sensor->position(), transform()->position());
+    Physics::RaycastAll(sensor->position(), -transform()->forward(), rearHits_, bodyLength + kRearClearance,
+                        layerMask, QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& h : rearHits_)
+        if (h.collider && h.collider->transform()->root() != transform()) return true;
+    return false;
 }
 
 void AIVehicle::SteerTowardNextNode() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Coroutine.h"
@@ -106,6 +107,8 @@ public:
     bool rearGear() const { return RearGear; }
     float stopTime() const { return stopTimer; }
     float waitTime() const { return waitingTime; }
+    // Stands this frame behind a car ahead on its way (a queue), not against an obstacle.
+    bool queued() const { return queued_; }
     // Where sensor i starts and the way it points (not normalised: its length is the cast's).
     void SensorRay(int i, Vector3& origin, Vector3& direction) const;
 
@@ -113,6 +116,9 @@ private:
     void ReadSensors(float& front, float& side, bool& hit);
     void HonkAndWait(float minWait, float maxWait);
     void CopyQueuedBrake(const RaycastHit& hit);
+    const AIVehicle* CarAhead(const RaycastHit& hit) const;
+    bool RearBlocked();
+    bool Stalled(float dt);
     void SteerTowardNextNode();
     void MeleeHit(int& counter, float pushFactor);
     void WreckParts();
@@ -136,4 +142,8 @@ private:
     Ref<WaypointNode> nodeComponenet;
     float hittingTimer = 0;
     bool wrecked_ = false;
+    bool queued_ = false;
+    float stallTimer_ = 0;
+    float backOff_ = 0;
+    std::vector<RaycastHit> rearHits_;
 };

@@ -80,11 +80,12 @@ TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingOnTheirStreetsForTenMinutes) {
     };
     const double cars = static_cast<double>(watch.size());
     EXPECT_GE(fewest, 55) << "the spawner keeps the budget";
-    EXPECT_GE(worstMinute, 0.8) << "in every minute most cars got somewhere";
-    // The drivers' obstacle manoeuvre (honk, wait, brake, reverse without looking back) and queues
-    // behind red lights hold some cars longer than 20 s; a lock-up would hold many.
-    EXPECT_LE(stoodLonger(20), 0.25 * cars) << "cars that stood longer than 20 s";
-    EXPECT_LE(stoodLonger(60), 0.1 * cars) << "cars that stood longer than a minute";
+    EXPECT_GE(worstMinute, 0.85) << "in every minute most cars got somewhere";
+    // Cars queue behind cars without honking, hold instead of backing into what stands behind, and
+    // back off kerbs their sensors do not see; the obstacle manoeuvre (honk, wait 2-10 s, brake
+    // 3 s, reverse) still holds a few cars past 20 s at a time. A lock-up would hold many.
+    EXPECT_LE(stoodLonger(20), 0.2 * cars) << "cars that stood longer than 20 s";
+    EXPECT_LE(stoodLonger(60), 0.075 * cars) << "cars that stood longer than a minute";
     EXPECT_GE(onStreet / carTime, 0.93) << "share of the cars' time on the streets";
 }
 } // namespace

@@ -109,6 +109,66 @@ TEST_F(AIVehicleTest, ObstacleManoeuvreHonksWaitsBrakesReversesAndClears) {
     EXPECT_FLOAT_EQ(ai->AIAccel, 25.0f / 50);
 }
 
+TEST_F(AIVehicleTest, ReversingHoldsWhenSomethingStandsBehind) {
+    AIVehicle* ai = Driver({0, 0, -300});
+    RunFrames(1);
+    WallOnRay(*ai, 0, 0.4f);
+    RunFrames(1);
+    RunSeconds(ai->waitTime() + 3.1);
+    ASSERT_EQ(ai->stopTime(), 3);
+    ASSERT_LT(ai->AIAccel, 0) << "reversing with the way behind free";
+    GameObject* behind = GameObject::Create("Behind");
+    behind->transform()->SetPosition({0, 0.5f, -300 - 4});
+    behind->AddComponent<BoxCollider>()->SetSize({2, 1.5f, 1});
+    Physics::SyncTransforms();
+    RunFrames(1);
+    EXPECT_EQ(ai->AIAccel, 0);
+    EXPECT_TRUE(ai->AIBrake);
+    Object::Destroy(behind);
+    RunFrames(2);
+    EXPECT_LT(ai->AIAccel, 0) << "backs off again once the way is free";
+}
+
+// A queue: the car at the light holds, the one behind it copies its brake, and the one behind
+// that stands in line without honking or backing away, however long the light stays red.
+TEST_F(AIVehicleTest, ACarBehindAQueuedCarWaitsInLine) {
+    auto queueCar = [](const char* name, float z) {
+        GameObject* car = GameObject::Create(name);
+        car->transform()->SetPosition({0, 0, z});
+        car->AddComponent<BoxCollider>()->SetSize({1.8f, 1.5f, 4});
+        return car->AddComponent<AIVehicle>();
+    };
+    AIVehicle* middle = Driver({0, 0, -300 + 2.2f + 3 + 2});
+    middle->gameObject()->AddComponent<BoxCollider>()->SetSize({1.8f, 1.5f, 4});
+    AIVehicle* front = queueCar("Front", -300 + 20);
+    front->trafficStop = true;
+    front->AIBrake = true;
+    RunFrames(1);
+    ASSERT_TRUE(middle->queued());
+    AIVehicle* last = Driver({0, 0, -300});
+    for (int f = 0; f < 600; ++f) {
+        front->trafficStop = true;
+        front->AIBrake = true;
+        RunFrames(1);
+        ASSERT_TRUE(middle->AIBrake) << "frame " << f;
+        ASSERT_TRUE(last->AIBrake) << "frame " << f;
+        ASSERT_FALSE(last->rearGear()) << "frame " << f;
+    }
+    EXPECT_TRUE(last->queued());
+}
+
+// A car that stands in the way for no reason of the road is an obstacle: the manoeuvre starts.
+TEST_F(AIVehicleTest, ACarStandingInTheWayIsAnObstacle) {
+    AIVehicle* ai = Driver({0, 0, -300});
+    GameObject* car = GameObject::Create("Stuck");
+    car->transform()->SetPosition({0, 0, -300 + 2.2f + 3 + 2});
+    car->AddComponent<BoxCollider>()->SetSize({1.8f, 1.5f, 4});
+    car->AddComponent<AIVehicle>();
+    RunFrames(2);
+    EXPECT_TRUE(ai->rearGear());
+    EXPECT_FALSE(ai->queued());
+}
+
 // Reversing mirrors the steering: the target is divided by -40 instead of 60.
 TEST_F(AIVehicleTest, ReversingMirrorsTheSteering) {
     AIVehicle* ai = Driver({0, 0, -300});
