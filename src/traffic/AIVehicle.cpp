@@ -146,7 +146,8 @@ void AIVehicle::DummyUpdate() {
         AIAccel = stopTimer == 3 ? currentFwdSpeed / -100 : 0;
     }
 
-    raycastSteer = Mathf::SmoothStep(raycastSteer, (side + front) * 50, dt * 5);
+    raycastSteer = Mathf::Clamp(Mathf::SmoothStep(raycastSteer, (side + front) * 50, dt * 5), -sensorSteerLimit,
+                                sensorSteerLimit);
     // Reversing mirrors the steering.
     const float divisor = stopTimer != 0 ? -40.0f : 60.0f;
     AISteer = Mathf::SmoothStep(AISteer, targetAngle / divisor, steerSpeed / 3);

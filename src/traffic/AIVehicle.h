@@ -49,6 +49,9 @@ public:
     float rayCastLentgh = 1;
     float rayCastBackLentgh = 1;
     float rayCastAngle = 1;
+    // Bound of the sensors' steering correction, degrees (the steering target's own bound by
+    // default). Narrow streets want less: a swerve at full lock puts a car on the kerb.
+    float sensorSteerLimit = 65;
     bool drawGozmos = true;
     Ref<Transform> raycastPoint;
     int layerMask = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <queue>
 #include <string>
@@ -70,6 +71,21 @@ TEST(RoadGraphTest, EveryCrossingReachesEveryOther) {
             EXPECT_TRUE(seen[j]) << "junction " << g.junctions[j].id
                                  << (backwards ? " cannot reach 0" : " not reached");
     }
+}
+
+// A car arriving at a crossing along any road can drive on without turning round: no dead ends, so
+// no car has to turn in the width of a street.
+TEST(RoadGraphTest, EveryArrivalHasAWayOnOtherThanBack) {
+    const RoadGraph g = RoadGraph::From(City());
+    for (const RoadGraph::Junction& j : g.junctions)
+        for (size_t i = 0; i < g.roads.size(); ++i) {
+            const RoadGraph::Road& r = g.roads[i];
+            if (r.to != j.id && (r.from != j.id || r.oneWay)) continue;
+            const bool wayOn = std::any_of(j.ways.begin(), j.ways.end(), [&](const RoadGraph::Way& w) {
+                return w.road != static_cast<int>(i);
+            });
+            EXPECT_TRUE(wayOn) << r.name << " arriving at junction " << j.id;
+        }
 }
 
 class RoadSceneTest : public EngineFixture {};

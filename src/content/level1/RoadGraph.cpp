@@ -9,6 +9,40 @@ namespace {
 bool AlongX(const CityLayout::Road& r) {
     return Mathf::Abs(r.end.x - r.start.x) > Mathf::Abs(r.end.z - r.start.z);
 }
+
+// Whether a car arriving at `junction` along road `from` has a way on other than back: a road
+// leaving there (one starting there, or a two-way road ending there).
+bool WayOn(const CityLayout& city, const std::vector<bool>& oneWay, int junction, size_t from) {
+    for (size_t i = 0; i < city.roads.size(); ++i) {
+        const CityLayout::Road& r = city.roads[i];
+        if (i != from && (r.from == junction || (r.to == junction && !oneWay[i]))) return true;
+    }
+    return false;
+}
+
+// One-way streets as the rule gives them, except that a one-way street ending where a car arriving
+// on another road could only turn back is two-way: no crossing is a dead end.
+std::vector<bool> OneWayRoads(const CityLayout& city) {
+    std::vector<bool> oneWay;
+    for (const CityLayout::Road& r : city.roads)
+        oneWay.push_back(RoadGraph::OneWay(city, r));
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < city.roads.size(); ++i) {
+            const CityLayout::Road& r = city.roads[i];
+            for (const int end : {r.from, r.to}) {
+                const bool arrives = end == r.to || !oneWay[i];
+                if (!arrives || WayOn(city, oneWay, end, i)) continue;
+                for (size_t k = 0; k < city.roads.size(); ++k)
+                    if (oneWay[k] && city.roads[k].to == end) {
+                        oneWay[k] = false;
+                        changed = true;
+                    }
+            }
+        }
+    }
+    return oneWay;
+}
 } // namespace
 
 bool RoadGraph::OneWay(const CityLayout& city, const CityLayout::Road& r) {
@@ -30,6 +64,7 @@ RoadGraph RoadGraph::From(const CityLayout& city) {
         return *std::find_if(g.junctions.begin(), g.junctions.end(),
                              [&](const Junction& j) { return j.id == id; });
     };
+    const std::vector<bool> oneWay = OneWayRoads(city);
     for (size_t i = 0; i < city.roads.size(); ++i) {
         const CityLayout::Road& lr = city.roads[i];
         Road r;
@@ -37,7 +72,7 @@ RoadGraph RoadGraph::From(const CityLayout& city) {
         r.name = lr.name;
         r.from = lr.from;
         r.to = lr.to;
-        r.oneWay = OneWay(city, lr);
+        r.oneWay = oneWay[i];
         const Vector3 along = lr.end - lr.start;
         const float length = along.magnitude();
         const Vector3 dir = along / std::max(length, 1e-3f);

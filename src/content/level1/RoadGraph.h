@@ -46,6 +46,7 @@ public:
 
     static RoadGraph From(const CityLayout& city);
     // One-way streets: the outermost street on the west runs north, the outermost on the north
-    // runs east; every other street is two-way.
+    // runs east; every other street is two-way. (`From` keeps a one-way street two-way where it
+    // would leave a crossing without a way on.)
     static bool OneWay(const CityLayout& city, const CityLayout::Road& r);
 };

@@ -227,13 +227,15 @@ void VehicleController::Drive(const Controls& c, float dt) {
     const float lock = c.steer * maxSteerAngle * fade;
     steerAngle_ = Mathf::MoveTowards(steerAngle_, lock, steerRate * dt);
     float limit = vehicleStatus == VehicleStatus::Player ? playerMaxSpeed : maxSpeed;
-    if (vehicleStatus == VehicleStatus::AI) limit *= 1 - cornerSlowdown * std::fabs(c.steer);
+    if (vehicleStatus == VehicleStatus::AI)
+        limit = forwardSpeed_ < 0 ? std::min(limit, aiReverseSpeed) : limit * (1 - cornerSlowdown * std::fabs(c.steer));
 
     // Asked to go against the way the car rolls: brake first, then change direction.
     const bool against = (c.throttle > 0 && forwardSpeed_ < -1) || (c.throttle < 0 && forwardSpeed_ > 1);
     const float kmh = std::fabs(forwardSpeed_) * kMsToKmh;
     const bool overLimit = kmh > limit;
-    const float force = against || overLimit ? 0 : WheelForce(c.throttle);
+    // The brake cuts the engine: a driver standing at a light with his foot on the throttle stays.
+    const float force = c.brake || against || overLimit ? 0 : WheelForce(c.throttle);
     float brake = 0;
     if (c.brake || against)
         brake = brakeForce;

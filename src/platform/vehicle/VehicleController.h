@@ -71,6 +71,8 @@ public:
     // The player's own top speed: the traffic's tuning does not hold him back.
     float playerMaxSpeed = 140;
     float cornerSlowdown = 0.55f;
+    // The traffic backs up no faster than this, km/h: it reverses without looking.
+    float aiReverseSpeed = 8;
     // Above the limit by more than `overSpeedMargin` km/h the traffic brakes with this share of
     // the brakes, not just by coasting.
     float overSpeedBrake = 0.4f;
