@@ -45,6 +45,10 @@ constexpr float kRollingSpeed = 2;
 // a low barrier): it backs off as from an obstacle, for this long.
 constexpr float kStallTime = 2;
 constexpr float kStallBackOff = 2;
+// Seconds a car about to reverse holds for what stands behind it before it backs up anyway.
+constexpr float kRearHoldLimit = 3;
+// Cars in one queue at most: a longer chain of cars each waiting for the next is a loop.
+constexpr int kLongestQueue = 16;
 
 // The number in a way node's name: the first run of digits ("12", " 3 ", "2(Clone)"); 0 without one.
 int WayNumber(const std::string& name) {
@@ -63,6 +67,10 @@ int WayNumber(const std::string& name) {
 
 WaypointNode* NodeData(Transform* t) {
     return t ? t->gameObject()->GetComponent<WaypointNode>() : nullptr;
+}
+
+bool IsJunction(const Transform* t) {
+    return t && t->gameObject()->GetComponent<JunctionNode>();
 }
 
 Transform* FindChild(Transform* parent, const std::string& name) {
@@ -105,7 +113,7 @@ void AIVehicle::DummyUpdate() {
     const float dt = Time::deltaTime();
     AIBrake = false;
     trafficStop = false;
-    queued_ = false;
+    queueRank_ = 0;
     currentFwdSpeed = forwardSpeed;
     if (raycastSteer != 0) raycastSteer = Mathf::SmoothStep(raycastSteer, 0, dt * 10);
 
@@ -116,7 +124,10 @@ void AIVehicle::DummyUpdate() {
     if (PlayerPoint && Vector3::Distance(raycastPoint->position(), PlayerPoint->position()) < 5)
         AIBrake = true;
 
-    if (Stalled(dt)) hit = true;
+    if (backOff_ > 0) {
+        backOff_ = Mathf::MoveTowards(backOff_, 0, dt);
+        hit = true;
+    }
 
     if (RearGear) {
         if (waitingTime != 0) {
@@ -136,24 +147,33 @@ void AIVehicle::DummyUpdate() {
         }
     }
 
+    if (!RearGear) rearHold_ = 0;
     if (!AIBrake && !RearGear) {
         AIAccel = currentFwdSpeed / 50;
-    } else if (stopTimer == 3 && RearBlocked()) {
-        // Something stands behind: hold rather than back into it.
+    } else if (stopTimer == 3 && rearHold_ < kRearHoldLimit && RearBlocked()) {
+        // Something stands behind: hold rather than back into it, for a while; then nudge back,
+        // as a car boxed in nose to nose would never get out.
+        rearHold_ += dt;
         AIAccel = 0;
         AIBrake = true;
     } else {
         AIAccel = stopTimer == 3 ? currentFwdSpeed / -100 : 0;
     }
 
-    raycastSteer = Mathf::Clamp(Mathf::SmoothStep(raycastSteer, (side + front) * 50, dt * 5), -sensorSteerLimit,
-                                sensorSteerLimit);
+    raycastSteer = Mathf::Clamp(Mathf::SmoothStep(raycastSteer, (side + front) * 50, dt * 5),
+                                -sensorSteerLimit, sensorSteerLimit);
     // Reversing mirrors the steering.
     const float divisor = stopTimer != 0 ? -40.0f : 60.0f;
     AISteer = Mathf::SmoothStep(AISteer, targetAngle / divisor, steerSpeed / 3);
 
     AIControl();
     SteerTowardNextNode();
+    atCrossing_ = IsJunction(nextNode.get()) || IsJunction(currentNode.get());
+    WatchForStall(dt);
+}
+
+float AIVehicle::DriveSpeedLimit() const {
+    return atCrossing_ && crossingSpeed > 0 ? crossingSpeed : 1e9f;
 }
 
 void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
@@ -170,12 +190,13 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
         const float d = h.distance;
         // Close behind a car driving on, or standing in a queue: wait in line, no horn and no
         // backing away.
-        const AIVehicle* ahead = CarAhead(h);
         const bool near = i == 1 ? d < 5 : d < 0.5f;
-        if (ahead && (ahead->trafficStop || ahead->queued_ || near)) {
+        const int rank = RearGear ? 0 : QueueRank(h, near);
+        if (rank > 0) {
             AIBrake = true;
-            queued_ = true;
+            queueRank_ = queueRank_ > 0 ? std::min(queueRank_, rank) : rank;
         }
+        const bool ahead = rank > 0;
         switch (i) {
         case 0:
         case 3:
@@ -221,38 +242,37 @@ void AIVehicle::CopyQueuedBrake(const RaycastHit& hit) {
         AIBrake = other->AIBrake;
 }
 
-// Counts the time the car pushes on without moving. Stalled forward, it starts the obstacle
-// manoeuvre straight at its reverse and reports an obstacle while backing off; stalled backing
-// up, it gives the manoeuvre up.
-bool AIVehicle::Stalled(float dt) {
-    if (backOff_ > 0) {
-        backOff_ = Mathf::MoveTowards(backOff_, 0, dt);
-        return true;
-    }
+// Counts the time the car pushes on without moving, with this frame's outputs (a red light brakes
+// late in the frame). Stalled, it starts the obstacle manoeuvre straight at its reverse; the next
+// frames report an obstacle while it backs off.
+void AIVehicle::WatchForStall(float dt) {
     const bool pushing = AIAccel > 0 && !AIBrake && !RearGear;
     stallTimer_ = pushing && vehicleSpeed < kRollingSpeed ? stallTimer_ + dt : 0;
-    if (stallTimer_ < kStallTime) return false;
+    if (stallTimer_ < kStallTime) return;
     stallTimer_ = 0;
     backOff_ = kStallBackOff;
     RearGear = true;
     waitingTime = 0;
     stopTimer = 3;
-    return true;
 }
 
-// A car facing this one's way within the queue's turn, driving away from this one and not
-// backing off an obstacle itself: one to follow.
-const AIVehicle* AIVehicle::CarAhead(const RaycastHit& hit) const {
-    if (!hit.collider) return nullptr;
+// This car's place in a queue behind the car hit, if it is one to follow: a car facing this one's
+// way within the queue's turn, driving away from this one and not backing off an obstacle itself,
+// that stands at a light (1), waits in a queue itself (its place + 1) or rolls on while near (1).
+// 0: no queue. A queue longer than kLongestQueue is none, so two cars that each wait for the
+// other find out within a few frames.
+int AIVehicle::QueueRank(const RaycastHit& hit, bool near) const {
+    if (!hit.collider) return 0;
     Transform* root = hit.collider->transform()->root();
-    if (root == transform()) return nullptr;
+    if (root == transform()) return 0;
     const AIVehicle* other = root->gameObject()->GetComponent<AIVehicle>();
-    if (!other || other->wrecked_ || (other->RearGear && other->stopTimer != 0)) return nullptr;
+    if (!other || other->wrecked_ || (other->RearGear && other->stopTimer != 0)) return 0;
+    if (std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) <= 0.5f) return 0;
+    if (Vector3::Dot(root->position() - transform()->position(), root->forward()) <= 0) return 0;
+    if (other->trafficStop) return 1;
+    if (other->queueRank_ > 0) return other->queueRank_ < kLongestQueue ? other->queueRank_ + 1 : 0;
     // A car standing for no reason of the road is an obstacle like any other.
-    if (!other->trafficStop && !other->queued_ && other->vehicleSpeed < kRollingSpeed) return nullptr;
-    if (std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) <= 0.5f) return nullptr;
-    if (Vector3::Dot(root->position() - transform()->position(), root->forward()) <= 0) return nullptr;
-    return other;
+    return near && other->vehicleSpeed >= kRollingSpeed ? 1 : 0;
 }
 
 // Whether backing up would run into something: a cast from the front, past the car's own body,

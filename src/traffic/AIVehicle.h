@@ -52,6 +52,9 @@ public:
     // Bound of the sensors' steering correction, degrees (the steering target's own bound by
     // default). Narrow streets want less: a swerve at full lock puts a car on the kerb.
     float sensorSteerLimit = 65;
+    // Speed, km/h, at which the car drives up to and over a crossing, so that it turns within the
+    // street (0: no limit of its own).
+    float crossingSpeed = 0;
     bool drawGozmos = true;
     Ref<Transform> raycastPoint;
     int layerMask = 0;
@@ -103,6 +106,7 @@ public:
     float DriveAccel() const override { return AIAccel; }
     float DriveSteer() const override { return AISteer; }
     bool DriveBrake() const override { return AIBrake; }
+    float DriveSpeedLimit() const override;
     void DriveState(const VehicleController& car) override;
     void StatusChanged(VehicleStatus status) override { vehicleStatus = status; }
 
@@ -111,7 +115,7 @@ public:
     float stopTime() const { return stopTimer; }
     float waitTime() const { return waitingTime; }
     // Stands this frame behind a car ahead on its way (a queue), not against an obstacle.
-    bool queued() const { return queued_; }
+    bool queued() const { return queueRank_ > 0; }
     // Where sensor i starts and the way it points (not normalised: its length is the cast's).
     void SensorRay(int i, Vector3& origin, Vector3& direction) const;
 
@@ -119,9 +123,9 @@ private:
     void ReadSensors(float& front, float& side, bool& hit);
     void HonkAndWait(float minWait, float maxWait);
     void CopyQueuedBrake(const RaycastHit& hit);
-    const AIVehicle* CarAhead(const RaycastHit& hit) const;
+    int QueueRank(const RaycastHit& hit, bool near) const;
     bool RearBlocked();
-    bool Stalled(float dt);
+    void WatchForStall(float dt);
     void SteerTowardNextNode();
     void MeleeHit(int& counter, float pushFactor);
     void WreckParts();
@@ -145,7 +149,9 @@ private:
     Ref<WaypointNode> nodeComponenet;
     float hittingTimer = 0;
     bool wrecked_ = false;
-    bool queued_ = false;
+    int queueRank_ = 0;
+    float rearHold_ = 0;
+    bool atCrossing_ = false;
     float stallTimer_ = 0;
     float backOff_ = 0;
     std::vector<RaycastHit> rearHits_;

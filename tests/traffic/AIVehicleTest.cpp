@@ -129,6 +129,40 @@ TEST_F(AIVehicleTest, ReversingHoldsWhenSomethingStandsBehind) {
     EXPECT_LT(ai->AIAccel, 0) << "backs off again once the way is free";
 }
 
+// Boxed in nose to tail, a car would hold for ever: after a while it nudges back anyway.
+TEST_F(AIVehicleTest, AReversingCarBoxedInBacksUpAfterHoldingAWhile) {
+    AIVehicle* ai = Driver({0, 0, -300});
+    RunFrames(1);
+    WallOnRay(*ai, 0, 0.4f);
+    RunFrames(1);
+    RunSeconds(ai->waitTime() + 3.1);
+    GameObject* behind = GameObject::Create("Behind");
+    behind->transform()->SetPosition({0, 0.5f, -300 - 4});
+    behind->AddComponent<BoxCollider>()->SetSize({2, 1.5f, 1});
+    Physics::SyncTransforms();
+    RunSeconds(2.5);
+    EXPECT_EQ(ai->AIAccel, 0) << "holds";
+    RunSeconds(1);
+    EXPECT_LT(ai->AIAccel, 0) << "backs up after 3 s";
+}
+
+// Standing at a red light with the throttle on is no stall: the car never backs away from it.
+TEST_F(AIVehicleTest, ACarAtARedLightNeverBacksOff) {
+    AIVehicle* ai = Driver({0, 0, -300});
+    auto* node = n2->gameObject()->GetComponent<WaypointNode>();
+    node->nodeState = WaypointNode::kNextPoint;
+    node->trafficMode = WaypointNode::kStop;
+    ai->myStatue = WaypointNode::kPreviousPoint;
+    for (int f = 0; f < 300; ++f) {
+        ai->currentNode = n2;
+        ai->nextNode = n3;
+        ai->vehicleSpeed = 0;
+        RunFrames(1);
+        ASSERT_TRUE(ai->trafficStop);
+        ASSERT_FALSE(ai->rearGear()) << "frame " << f;
+    }
+}
+
 // A queue: the car at the light holds, the one behind it copies its brake, and the one behind
 // that stands in line without honking or backing away, however long the light stays red.
 TEST_F(AIVehicleTest, ACarBehindAQueuedCarWaitsInLine) {

@@ -71,6 +71,21 @@ TEST_F(VehicleTest, ReversesOnlyFromStandingAndBrakesFirst) {
     EXPECT_LT(car->forwardSpeed(), -1) << "now it backs up";
 }
 
+// A traffic driver at a red light keeps its throttle with the brake on: the brake wins. Backing up,
+// the traffic keeps to walking pace.
+TEST_F(VehicleTest, TheBrakeCutsTheEngineAndTheTrafficBacksUpSlowly) {
+    pedals->accel = 0.8f;
+    pedals->brake = true;
+    RunSeconds(3);
+    EXPECT_LT(car->vehicleSpeed, 1) << "km/h with the throttle on and the brake held";
+    EXPECT_NEAR(position().z, 0, 0.3f);
+    pedals->brake = false;
+    pedals->accel = -1;
+    RunSeconds(6);
+    EXPECT_LT(car->forwardSpeed(), -1) << "backs up";
+    EXPECT_LE(car->vehicleSpeed, car->aiReverseSpeed + 1);
+}
+
 TEST_F(VehicleTest, ReadsThePlayersControlsOnlyWhileHeDrives) {
     Input::Feed::SetAxisSource("test", "Vertical", 1);
     RunSeconds(2);

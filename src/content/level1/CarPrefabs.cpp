@@ -111,6 +111,7 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     driver->rayCastLentgh = 0.6f;
     driver->steerSpeed = 0.5f;
     driver->sensorSteerLimit = 12;
+    driver->crossingSpeed = 20;
     driver->horn = horn;
     driver->Firpart = CarPrefabs::Fire();
     driver->firepart = CarPrefabs::Fire();

@@ -148,6 +148,7 @@ VehicleController::Controls VehicleController::ReadControls() const {
             c.throttle = Mathf::Clamp(driver_->DriveAccel(), -1.0f, 1.0f);
             c.steer = Mathf::Clamp(driver_->DriveSteer(), -1.0f, 1.0f);
             c.brake = driver_->DriveBrake();
+            c.speedLimit = driver_->DriveSpeedLimit();
         }
         break;
     case VehicleStatus::Player:
@@ -228,7 +229,8 @@ void VehicleController::Drive(const Controls& c, float dt) {
     steerAngle_ = Mathf::MoveTowards(steerAngle_, lock, steerRate * dt);
     float limit = vehicleStatus == VehicleStatus::Player ? playerMaxSpeed : maxSpeed;
     if (vehicleStatus == VehicleStatus::AI)
-        limit = forwardSpeed_ < 0 ? std::min(limit, aiReverseSpeed) : limit * (1 - cornerSlowdown * std::fabs(c.steer));
+        limit = forwardSpeed_ < 0 ? std::min(limit, aiReverseSpeed)
+                                  : std::min(limit, c.speedLimit) * (1 - cornerSlowdown * std::fabs(c.steer));
 
     // Asked to go against the way the car rolls: brake first, then change direction.
     const bool against = (c.throttle > 0 && forwardSpeed_ < -1) || (c.throttle < 0 && forwardSpeed_ > 1);

@@ -118,6 +118,7 @@ private:
         float throttle = 0;
         float steer = 0;
         bool brake = false;
+        float speedLimit = 1e9f;
     };
     Controls ReadControls() const;
     bool Attach();
