@@ -47,6 +47,8 @@ constexpr float kStallTime = 2;
 constexpr float kStallBackOff = 2;
 // Seconds a car about to reverse holds for what stands behind it before it backs up anyway.
 constexpr float kRearHoldLimit = 3;
+// Seconds a car let go by a light or a queue still counts as in line: it takes a moment to move off.
+constexpr float kMoveOffTime = 2;
 // Cars in one queue at most: a longer chain of cars each waiting for the next is a loop.
 constexpr int kLongestQueue = 16;
 
@@ -170,6 +172,7 @@ void AIVehicle::DummyUpdate() {
     SteerTowardNextNode();
     atCrossing_ = IsJunction(nextNode.get()) || IsJunction(currentNode.get());
     WatchForStall(dt);
+    RememberWaiting(dt);
 }
 
 float AIVehicle::DriveSpeedLimit() const {
@@ -258,7 +261,8 @@ void AIVehicle::WatchForStall(float dt) {
 
 // This car's place in a queue behind the car hit, if it is one to follow: a car facing this one's
 // way within the queue's turn, driving away from this one and not backing off an obstacle itself,
-// that stands at a light (1), waits in a queue itself (its place + 1) or rolls on while near (1).
+// that stands at a light (1), waits in a queue itself (its place + 1), rolls on while near (1) or
+// was just let go by either (as it was).
 // 0: no queue. A queue longer than kLongestQueue is none, so two cars that each wait for the
 // other find out within a few frames.
 int AIVehicle::QueueRank(const RaycastHit& hit, bool near) const {
@@ -270,9 +274,26 @@ int AIVehicle::QueueRank(const RaycastHit& hit, bool near) const {
     if (std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) <= 0.5f) return 0;
     if (Vector3::Dot(root->position() - transform()->position(), root->forward()) <= 0) return 0;
     if (other->trafficStop) return 1;
-    if (other->queueRank_ > 0) return other->queueRank_ < kLongestQueue ? other->queueRank_ + 1 : 0;
+    auto behind = [](int rank) { return rank < kLongestQueue ? rank + 1 : 0; };
+    if (other->queueRank_ > 0) return behind(other->queueRank_);
+    if (!near) return 0;
+    if (other->vehicleSpeed >= kRollingSpeed) return 1;
+    // Just let go by the light or the queue, it is about to move off.
+    if (other->sinceWaited_ < kMoveOffTime) return behind(other->lastRank_);
     // A car standing for no reason of the road is an obstacle like any other.
-    return near && other->vehicleSpeed >= kRollingSpeed ? 1 : 0;
+    return 0;
+}
+
+void AIVehicle::RememberWaiting(float dt) {
+    if (trafficStop) {
+        lastRank_ = 0;
+        sinceWaited_ = 0;
+    } else if (queueRank_ > 0) {
+        lastRank_ = queueRank_;
+        sinceWaited_ = 0;
+    } else {
+        sinceWaited_ += dt;
+    }
 }
 
 // Whether backing up would run into something: a cast from the front, past the car's own body,

@@ -126,6 +126,7 @@ private:
     int QueueRank(const RaycastHit& hit, bool near) const;
     bool RearBlocked();
     void WatchForStall(float dt);
+    void RememberWaiting(float dt);
     void SteerTowardNextNode();
     void MeleeHit(int& counter, float pushFactor);
     void WreckParts();
@@ -151,6 +152,9 @@ private:
     bool wrecked_ = false;
     int queueRank_ = 0;
     float rearHold_ = 0;
+    // Place in the queue when it last waited in one (0 at a light), and the seconds since.
+    int lastRank_ = 0;
+    float sinceWaited_ = 1e9f;
     bool atCrossing_ = false;
     float stallTimer_ = 0;
     float backOff_ = 0;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "content/ContentScenes.h"
 #include "content/level1/CityLayout.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -15,13 +17,13 @@
 
 namespace {
 // The gameplay scene headless with 60 cars for ten minutes of game time, the hero out of the way in
-// the park. Traffic keeps flowing: the budget holds, in every minute nearly every car gets
-// somewhere (no crossing locks up), few cars ever stand long but at a red light, and the cars keep
-// to the streets.
+// the park, from a fixed seed. Traffic keeps flowing: the budget holds, no crossing locks up, no
+// car stands longer than 20 s but at a red light, and every car keeps within its street.
 class TrafficFlowScenario : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        Random::InitState(kSeed);
         PlayerPrefs::DeleteAll();
         ContentScenes::RegisterAll();
         ASSERT_TRUE(SceneManager::LoadNow("Level1"));
@@ -33,10 +35,30 @@ protected:
         Vector3 lastMoved;
         double since = 0;
         double longestStand = 0;
+        Vector3 stoodAt;
         Vector3 minuteStart;
+        // In play since the last full minute.
+        bool wholeMinute = false;
+        double offStreet = 0;
+        Vector3 offAt;
     };
+    static constexpr uint32_t kSeed = 20261224;
     TrafficSpawner* spawner = nullptr;
 };
+
+// Within the carriageway of the nearest street (crossings included), its centre at most half a
+// metre onto the pavement, and on the ground.
+bool OnStreet(const CityLayout& city, const Vector3& p) {
+    const Vector3 street = city.NearestStreetPoint(p);
+    return p.y > -0.5f && Vector3::Distance(Vector3(p.x, 0, p.z), Vector3(street.x, 0, street.z)) <=
+                              CityLayout::kStreetWidth * 0.5f + 0.5f;
+}
+
+std::string Where(const Vector3& p) {
+    char text[48];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f)", p.x, p.z);
+    return text;
+}
 
 TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingOnTheirStreetsForTenMinutes) {
     const CityLayout& city = CityLayout::Get();
@@ -53,39 +75,47 @@ TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingOnTheirStreetsForTenMinutes) {
         int moved = 0, counted = 0;
         for (const VehicleController* car : VehicleController::all()) {
             const Vector3 p = car->transform()->position();
-            auto [it, fresh] = watch.try_emplace(car, Watch{p, now, 0, p});
+            auto [it, fresh] = watch.try_emplace(car);
             Watch& w = it->second;
+            if (fresh) w.minuteStart = p;
             const auto* ai = car->GetComponent<AIVehicle>();
             if (fresh || Vector3::Distance(p, w.lastMoved) > 2 || (ai && ai->trafficStop)) {
                 w.lastMoved = p;
                 w.since = now;
             }
-            w.longestStand = std::max(w.longestStand, now - w.since);
-            const Vector3 street = city.NearestStreetPoint(p);
+            if (now - w.since > w.longestStand) {
+                w.longestStand = now - w.since;
+                w.stoodAt = p;
+            }
             carTime += kFrame;
-            if (p.y > -0.5f && Vector3::Distance(Vector3(p.x, 0, p.z), Vector3(street.x, 0, street.z)) <=
-                                   CityLayout::kStreetWidth * 0.5f + 0.5f)
+            if (OnStreet(city, p)) {
                 onStreet += kFrame;
+            } else {
+                w.offStreet += kFrame;
+                w.offAt = p;
+            }
             if (f % kFramesPerMinute == 0) {
-                ++counted;
-                moved += Vector3::Distance(p, w.minuteStart) > 20 ? 1 : 0;
+                if (w.wholeMinute) {
+                    ++counted;
+                    moved += Vector3::Distance(p, w.minuteStart) > 20 ? 1 : 0;
+                }
                 w.minuteStart = p;
+                w.wholeMinute = true;
             }
         }
         if (counted > 0) worstMinute = std::min(worstMinute, static_cast<double>(moved) / counted);
     }
-    auto stoodLonger = [&](double seconds) {
-        return static_cast<double>(std::count_if(
-            watch.begin(), watch.end(), [&](const auto& w) { return w.second.longestStand > seconds; }));
-    };
-    const double cars = static_cast<double>(watch.size());
+    std::string stood, off;
+    for (const auto& [car, w] : watch) {
+        if (w.longestStand > 20)
+            stood += " " + std::to_string(static_cast<int>(w.longestStand)) + " s at " + Where(w.stoodAt);
+        if (w.offStreet > 0)
+            off += " " + std::to_string(w.offStreet).substr(0, 4) + " s, last at " + Where(w.offAt);
+    }
     EXPECT_GE(fewest, 55) << "the spawner keeps the budget";
-    EXPECT_GE(worstMinute, 0.85) << "in every minute most cars got somewhere";
-    // Cars queue behind cars without honking, hold instead of backing into what stands behind, and
-    // back off kerbs their sensors do not see; the obstacle manoeuvre (honk, wait 2-10 s, brake
-    // 3 s, reverse) still holds a few cars past 20 s at a time. A lock-up would hold many.
-    EXPECT_LE(stoodLonger(20), 0.2 * cars) << "cars that stood longer than 20 s";
-    EXPECT_LE(stoodLonger(60), 0.075 * cars) << "cars that stood longer than a minute";
-    EXPECT_GE(onStreet / carTime, 0.93) << "share of the cars' time on the streets";
+    EXPECT_EQ(worstMinute, 1) << "in every minute every car got somewhere: no crossing locked up";
+    EXPECT_EQ(stood, "") << "cars that stood longer than 20 s but at a red light";
+    EXPECT_EQ(off, "") << "cars off their streets (" << 100 * (1 - onStreet / carTime)
+                       << " % of the cars' time)";
 }
 } // namespace
