@@ -119,11 +119,13 @@ TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingOnTheirStreets) {
         "%.0f %% moving, %.2f %% of car time off the streets\n",
         watch.size(), kMinutes, stood20, 100 * worstMinute, 100 * offShare);
     EXPECT_GE(fewest, 55) << "the spawner keeps the budget";
-    // Aimed at none and every car on its street; a car that runs wide through a turn or meets
-    // a pedestrian still lands a few on a kerb and holds them there through the manoeuvre.
+    // Aimed at none and every car on its street: a car that runs wide through a turn, meets a
+    // pedestrian in the road or a car nose to nose still stands a while, and now and then one ends
+    // on a quay or in the river.
+    const double cars = static_cast<double>(watch.size());
     EXPECT_GE(worstMinute, 0.85) << "in every minute nearly every car got somewhere: no crossing locked up";
-    EXPECT_LE(stood20, 6) << "cars that stood longer than 20 s but at a red light:" << stood;
-    EXPECT_LE(stood60, 1) << "cars that stood longer than a minute:" << stood;
-    EXPECT_LE(offShare, 0.02) << "share of the cars' time off their streets";
+    EXPECT_LE(stood20, 0.1 * cars) << "cars that stood longer than 20 s but at a red light:" << stood;
+    EXPECT_LE(stood60, 2) << "cars that stood longer than a minute:" << stood;
+    EXPECT_LE(offShare, 0.01) << "share of the cars' time off their streets";
 }
 } // namespace

@@ -110,17 +110,10 @@ TEST_F(AIVehicleTest, ObstacleManoeuvreHonksWaitsBrakesReversesAndClears) {
 }
 
 TEST_F(AIVehicleTest, ReversingHoldsWhenSomethingStandsBehind) {
-    AIVehicle* ai = Driver({0, 0, -300});
-    RunFrames(1);
-    WallOnRay(*ai, 0, 0.4f);
-    RunFrames(1);
-    RunSeconds(ai->waitTime() + 3.1);
+    AIVehicle* ai = ReversingDriver();
     ASSERT_EQ(ai->stopTime(), 3);
     ASSERT_LT(ai->AIAccel, 0) << "reversing with the way behind free";
-    GameObject* behind = GameObject::Create("Behind");
-    behind->transform()->SetPosition({0, 0.5f, -300 - 4});
-    behind->AddComponent<BoxCollider>()->SetSize({2, 1.5f, 1});
-    Physics::SyncTransforms();
+    GameObject* behind = BoxBehind();
     RunFrames(1);
     EXPECT_EQ(ai->AIAccel, 0);
     EXPECT_TRUE(ai->AIBrake);
@@ -129,17 +122,10 @@ TEST_F(AIVehicleTest, ReversingHoldsWhenSomethingStandsBehind) {
     EXPECT_LT(ai->AIAccel, 0) << "backs off again once the way is free";
 }
 
-// Boxed in nose to tail, a car would hold for ever: after a while it nudges back anyway.
+// Boxed in nose to tail, a car would hold for ever: after 3 s it nudges back anyway.
 TEST_F(AIVehicleTest, AReversingCarBoxedInBacksUpAfterHoldingAWhile) {
-    AIVehicle* ai = Driver({0, 0, -300});
-    RunFrames(1);
-    WallOnRay(*ai, 0, 0.4f);
-    RunFrames(1);
-    RunSeconds(ai->waitTime() + 3.1);
-    GameObject* behind = GameObject::Create("Behind");
-    behind->transform()->SetPosition({0, 0.5f, -300 - 4});
-    behind->AddComponent<BoxCollider>()->SetSize({2, 1.5f, 1});
-    Physics::SyncTransforms();
+    AIVehicle* ai = ReversingDriver();
+    BoxBehind();
     RunSeconds(2.5);
     EXPECT_EQ(ai->AIAccel, 0) << "holds";
     RunSeconds(1);

@@ -104,6 +104,24 @@ protected:
         return wall;
     }
 
+    // A driver at z -300 past the wait and the brake of its obstacle manoeuvre: reversing.
+    AIVehicle* ReversingDriver() {
+        AIVehicle* ai = Driver({0, 0, -300});
+        RunFrames(1);
+        WallOnRay(*ai, 0, 0.4f);
+        RunFrames(1);
+        RunSeconds(ai->waitTime() + 3.1);
+        return ai;
+    }
+    // A box a car length behind the reversing driver.
+    static GameObject* BoxBehind() {
+        GameObject* behind = GameObject::Create("Behind");
+        behind->transform()->SetPosition({0, 0.5f, -300 - 4});
+        behind->AddComponent<BoxCollider>()->SetSize({2, 1.5f, 1});
+        Physics::SyncTransforms();
+        return behind;
+    }
+
     GameObject* hero = nullptr;
     Transform* n1 = nullptr;
     Transform* n2 = nullptr;

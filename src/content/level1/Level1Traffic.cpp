@@ -235,7 +235,7 @@ Level1Traffic::Built Level1Traffic::Build(HeroCtrl& hero, FollowCamera* camera, 
     spawner->carPrefabs = {CarPrefabs::Saloon()};
     spawner->policePrefab = CarPrefabs::Police();
     spawner->carBudget = kCarBudget;
-    spawner->laneOffset = 3.75f;
+    spawner->laneOffset = 3.25f;
     spawner->player = hero.transform();
     spawner->roads = b.roads->transform();
     spawner->configure = ConfigureCar;

@@ -15,8 +15,9 @@ public:
     // Spacing of the nodes between the stop lines, at most.
     static constexpr float kNodeSpacing = 12;
     // Half the span of the lane offsets the drivers draw: on two-way roads they keep 3 m to this
-    // far right of the centre line, on one-way roads this far either side.
-    static constexpr float kLaneWidth = 4.5f;
+    // far right of the centre line, on one-way roads this far either side. Well inside the kerb,
+    // so a swerve or a wide turn leaves the car on the street.
+    static constexpr float kLaneWidth = 3.5f;
 
     struct Road {
         int layoutRoad = 0;
