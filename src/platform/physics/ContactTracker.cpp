@@ -31,10 +31,6 @@ Vector3 ContactVelocity(const Collider& c) {
 }
 } // namespace
 
-bool ContactTracker::Pair::operator<(const Pair& o) const {
-    return a != o.a ? a->serial() < o.a->serial() : b->serial() < o.b->serial();
-}
-
 void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
     Collect(dispatcher);
     Diff();
@@ -64,7 +60,7 @@ bool ContactTracker::Resting(const Collider& c) {
 void ContactTracker::AddFound(Collider* ca, Collider* cb, float distance, int manifold) {
     if (!ca || !cb || ca == cb) return;
     if (cb->serial() < ca->serial()) std::swap(ca, cb);
-    Pair p{ca, cb, ca->isTrigger() || cb->isTrigger(), manifold};
+    Pair p{ca, cb, ca->isTrigger() || cb->isTrigger(), manifold, ca->serial(), cb->serial()};
     if (!p.trigger && !Moving(*ca) && !Moving(*cb)) return;
     if (distance > (p.trigger ? 0.0f : kSolidTouch) && !InPairs(p)) return;
     found_.push_back(p);
@@ -97,7 +93,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         }
     }
     for (const Pair& p : pairs_)
-        if (Resting(*p.a) && Resting(*p.b)) found_.push_back({p.a, p.b, p.trigger, -1});
+        if (Resting(*p.a) && Resting(*p.b)) found_.push_back({p.a, p.b, p.trigger, -1, p.serialA, p.serialB});
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
 }

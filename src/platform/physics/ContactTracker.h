@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -25,7 +26,12 @@ private:
         bool trigger = false;
         // The manifold it was found in this step (-1 when carried over).
         int manifold = -1;
-        bool operator<(const Pair& o) const;
+        // The colliders' serials, kept here so that sorting and searching pairs reads no collider.
+        uint64_t serialA = 0;
+        uint64_t serialB = 0;
+        bool operator<(const Pair& o) const {
+            return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
+        }
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
     // An enter or exit waiting to be sent; its contact points sit in points_.
