@@ -46,6 +46,15 @@ bool OpenWindow(benchmark::State& state) {
     return true;
 }
 
+// The last frame's triangles, by what they belong to and by pass.
+void CountTriangles(benchmark::State& state) {
+    const Renderer::Stats& st = Renderer::stats();
+    state.counters["triangles"] = static_cast<double>(st.triangles);
+    state.counters["body_triangles"] = static_cast<double>(st.bodyTriangles);
+    state.counters["shadow_triangles"] = static_cast<double>(st.shadowTriangles);
+    state.counters["shadow_body_triangles"] = static_cast<double>(st.shadowBodyTriangles);
+}
+
 void CloseWindow() {
     Renderer::Shutdown();
     Window::Close();
@@ -95,6 +104,7 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
     const double renderCpu = RenderCpuMs(state);
     state.counters["bodies"] = Renderer::stats().bodies;
     state.counters["drawCalls"] = Renderer::stats().drawCalls;
+    CountTriangles(state);
     state.counters["render_cpu_ms"] = renderCpu;
     CloseWindow();
 }
@@ -144,6 +154,7 @@ void BM_Level1Windowed(benchmark::State& state) {
     state.counters["instances"] = Renderer::stats().instances;
     state.counters["shadowInstances"] = Renderer::stats().shadowInstances;
     state.counters["drawCalls"] = Renderer::stats().drawCalls;
+    CountTriangles(state);
     CloseWindow();
 }
 BENCHMARK(BM_Level1Windowed)->Unit(benchmark::kMillisecond)->Iterations(100);

@@ -19,7 +19,8 @@ int InwardTriangles(const Mesh& mesh) {
 }
 
 // Every triangle of a closed primitive must face away from its centre, or the renderer culls it. A
-// coarse cut stands in for its shape far away: the same size, fewer triangles, wound the same way.
+// coarse cut, and each coarser one after it, stands in for its shape far away: the same size, fewer
+// triangles, wound the same way.
 TEST(MeshTest, PrimitivesAreClosedAndWoundOutward) {
     struct Case {
         const char* name;
@@ -36,12 +37,13 @@ TEST(MeshTest, PrimitivesAreClosedAndWoundOutward) {
         ASSERT_FALSE(mesh->triangles().empty()) << c.name;
         EXPECT_EQ(mesh->boundsMax() - mesh->boundsMin(), c.size) << c.name;
         EXPECT_EQ(InwardTriangles(*mesh), 0) << c.name;
-        const Mesh* coarse = mesh->coarse();
-        ASSERT_EQ(coarse != nullptr, c.coarse) << c.name;
-        if (!coarse) continue;
-        EXPECT_LE(coarse->triangles().size() * 3, mesh->triangles().size()) << c.name;
-        EXPECT_LT((coarse->boundsMax() - coarse->boundsMin() - c.size).magnitude(), 0.06f) << c.name;
-        EXPECT_EQ(InwardTriangles(*coarse), 0) << c.name;
+        ASSERT_EQ(mesh->coarse() != nullptr, c.coarse) << c.name;
+        for (const Mesh *finer = mesh.get(), *coarse = mesh->coarse(); coarse;
+             finer = coarse, coarse = coarse->coarse()) {
+            EXPECT_LE(coarse->triangles().size() * 3, finer->triangles().size() * 2) << c.name;
+            EXPECT_LT((coarse->boundsMax() - coarse->boundsMin() - c.size).magnitude(), 0.06f) << c.name;
+            EXPECT_EQ(InwardTriangles(*coarse), 0) << c.name;
+        }
     }
 }
 

@@ -61,7 +61,8 @@ TEST(BodyMeshTest, CoarserCutsKeepTheBodyClosedAndItsVolume) {
     const auto near = BodyMesh::For({});
     const float volume = SignedVolume(*near);
     const BodyMesh* finer = near.get();
-    for (BodyMesh::Detail detail : {BodyMesh::Detail::Far, BodyMesh::Detail::Distant}) {
+    for (BodyMesh::Detail detail :
+         {BodyMesh::Detail::Far, BodyMesh::Detail::Distant, BodyMesh::Detail::Tiny}) {
         const auto coarse = BodyMesh::For({}, 1, detail);
         EXPECT_EQ(coarse->detail(), detail);
         EXPECT_NEAR(SignedVolume(*coarse) / volume, 1.0f, 0.25f) << static_cast<int>(detail);
@@ -137,6 +138,22 @@ TEST_F(SkinnedBodyTest, TheBodyCoversItsBonesWithNoGapAtTheJoints) {
 }
 
 // Material-painted regions take the figure's material colour, so recolouring it recolours them.
+// The cut follows how tall the body stands on screen, so a bigger build keeps detail farther away.
+TEST_F(SkinnedBodyTest, TheCutFollowsTheBodysHeightOnScreen) {
+    using D = BodyMesh::Detail;
+    const struct {
+        float pixelsPerMetre, scale;
+        D cut;
+    } cases[] = {
+        {1000, 1, D::Near}, {115, 1, D::Far}, {70, 1, D::Distant}, {30, 1, D::Tiny}, {30, 2.5f, D::Distant}};
+    for (const auto& c : cases) {
+        person->transform()->SetLocalScale(Vector3::one() * c.scale);
+        const BodyMesh* body = figure->body(c.pixelsPerMetre);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->detail(), c.cut) << c.pixelsPerMetre << " px/m at scale " << c.scale;
+    }
+}
+
 TEST_F(SkinnedBodyTest, PrimaryRegionsWearTheMaterialColour) {
     figure->look = BodyLook::Clothes();
     figure->material.color = Color{0.9f, 0.1f, 0.1f, 1};

@@ -62,9 +62,15 @@ BodyMesh::BodyMesh(const HumanoidProportions& p, float girth, Detail detail)
     : rest_(HumanoidSkeleton::RestLayout(p)), detail_(detail) {
     struct Cut {
         int limb, trunk, cap, headRings, headSegments;
+        bool thinLimbs;
     };
-    constexpr Cut kNear{14, 20, 4, 12, 18}, kFar{6, 8, 2, 5, 8}, kDistant{5, 6, 1, 4, 6};
-    const Cut& cut = detail == Detail::Near ? kNear : detail == Detail::Far ? kFar : kDistant;
+    constexpr Cut kNear{14, 20, 4, 12, 18, false}, kFar{6, 8, 2, 5, 8, false}, kDistant{5, 6, 1, 4, 6, false},
+        kTiny{4, 6, 1, 3, 6, true};
+    const Cut& cut = detail == Detail::Near      ? kNear
+                     : detail == Detail::Far     ? kFar
+                     : detail == Detail::Distant ? kDistant
+                                                 : kTiny;
+    thinLimbs_ = cut.thinLimbs;
     limbSegments_ = cut.limb;
     trunkSegments_ = cut.trunk;
     capSteps_ = cut.cap;
@@ -162,8 +168,12 @@ BodyMesh::~BodyMesh() {
 
 // Rings joined into a tube, closed at both ends by rounded caps; each ring's axis runs from the ring
 // before it to the one after.
-void BodyMesh::AddTube(const std::vector<Ring>& rings, bool trunk) {
+void BodyMesh::AddTube(const std::vector<Ring>& all, bool trunk) {
     const int segments = trunk ? trunkSegments_ : limbSegments_;
+    // A thin limb keeps every other ring and its last: still bending across each joint's blend.
+    std::vector<Ring> rings;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (trunk || !thinLimbs_ || i % 2 == 0 || i + 1 == all.size()) rings.push_back(all[i]);
     struct Section {
         Ring ring;
         Frame frame;
@@ -196,6 +206,10 @@ void BodyMesh::AddTube(const std::vector<Ring>& rings, bool trunk) {
     sections.insert(sections.begin(), start.begin(), start.end());
     sections.insert(sections.end(), finish.begin(), finish.end());
 
+    // A polygon of few sides inside the ellipse would thin the limb: its corners reach out so that
+    // it covers the ellipse's area.
+    const float sides = static_cast<float>(segments);
+    const float fill = std::sqrt(Mathf::PI / (0.5f * sides * std::sin(2 * Mathf::PI / sides)));
     const uint32_t first = static_cast<uint32_t>(vertices_.size());
     float along = 0;
     for (size_t i = 0; i < sections.size(); ++i) {
@@ -207,7 +221,7 @@ void BodyMesh::AddTube(const std::vector<Ring>& rings, bool trunk) {
             const float angle = t * 2 * Mathf::PI;
             const float c = std::cos(angle), sn = std::sin(angle);
             const Vector3 p =
-                r.centre + (sec.frame.side * (c * r.a) + sec.frame.other * (sn * r.b)) * sec.scale;
+                r.centre + (sec.frame.side * (c * r.a) + sec.frame.other * (sn * r.b)) * (sec.scale * fill);
             const Vector3 radial =
                 Vector3::Normalize(sec.frame.side * (c / r.a) + sec.frame.other * (sn / r.b));
             const float lean = sec.lean;

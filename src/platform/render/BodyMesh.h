@@ -27,8 +27,9 @@ public:
     };
 
     // How finely the surface is cut: near for the camera's neighbourhood, far (about a fifth of the
-    // vertices) beyond it, distant (about half of far's) for the people down the street.
-    enum class Detail { Near, Far, Distant };
+    // vertices) beyond it, distant (about half of far's) for the people down the street, tiny (a few
+    // hundred triangles, limbs from their joints' rings alone) for people a few dozen pixels tall.
+    enum class Detail { Near, Far, Distant, Tiny };
 
     // `girth` widens the body without lengthening its bones (a heavier build).
     static std::shared_ptr<const BodyMesh> For(const HumanoidProportions& proportions, float girth = 1,
@@ -66,6 +67,7 @@ private:
     float reach_ = 0;
     Detail detail_;
     int limbSegments_, trunkSegments_, capSteps_, headRings_, headSegments_;
+    bool thinLimbs_;
 
     mutable uint32_t generation_ = 0;
     mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;

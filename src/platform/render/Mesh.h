@@ -33,7 +33,7 @@ public:
     // `fine` again, with `coarse` (the same shape cut into fewer triangles) as its stand-in where it
     // covers few pixels or only casts a shadow.
     static std::shared_ptr<const Mesh> WithCoarse(const Mesh& fine, std::shared_ptr<const Mesh> coarse);
-    // The coarse stand-in, or null.
+    // The coarse stand-in, or null; it may have its own, coarser still.
     const Mesh* coarse() const { return coarse_.get(); }
 
     const std::vector<Vector3>& vertices() const { return vertices_; }

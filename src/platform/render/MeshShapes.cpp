@@ -115,10 +115,12 @@ std::shared_ptr<const Mesh> BuildRound(float stretch, int slices, int stacks) {
     return b.Build();
 }
 
-// Round shapes are most of the street's triangles (tree crowns, lamp globes, posts): far away or in
-// the shadow map a cut of a sixth of the triangles looks the same.
+// Round shapes are most of the street's triangles (tree crowns, lamp globes, posts): far away a cut
+// of a sixth of the triangles looks the same, and a few pixels across or in the shadow map a cut of
+// a sixteenth.
 std::shared_ptr<const Mesh> BuildRoundWithCoarse(float stretch) {
-    return Mesh::WithCoarse(*BuildRound(stretch, 24, 16), BuildRound(stretch, 10, 6));
+    return Mesh::WithCoarse(*BuildRound(stretch, 24, 16),
+                            Mesh::WithCoarse(*BuildRound(stretch, 10, 6), BuildRound(stretch, 8, 4)));
 }
 } // namespace
 
@@ -138,7 +140,8 @@ std::shared_ptr<const Mesh> Mesh::Capsule() {
 }
 
 std::shared_ptr<const Mesh> Mesh::Cylinder() {
-    static const auto mesh = Mesh::WithCoarse(*BuildCylinder(24), BuildCylinder(8));
+    static const auto mesh =
+        Mesh::WithCoarse(*BuildCylinder(24), Mesh::WithCoarse(*BuildCylinder(8), BuildCylinder(4)));
     return mesh;
 }
 

@@ -107,11 +107,22 @@ glm::mat4 WorldMatrix(const Transform& t) {
                       ToGlm(t.lossyScale()));
 }
 
+glm::vec3 SquaredScales(const glm::mat4& m) {
+    return {glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+            glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))};
+}
+
 float LargestScale(const glm::mat4& m) {
-    const float x = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
-    const float y = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
-    const float z = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
-    return std::sqrt(std::max(x, std::max(y, z)));
+    const glm::vec3 s = SquaredScales(m);
+    return std::sqrt(std::max(s.x, std::max(s.y, s.z)));
+}
+
+// How much thinner than its bounding sphere a shape's narrowest side is: a post's roundness spans
+// its width on screen, not its height.
+float Slenderness(const glm::mat4& m) {
+    const glm::vec3 s = SquaredScales(m);
+    const float largest = std::max(s.x, std::max(s.y, s.z));
+    return largest > 0 ? std::sqrt(std::min(s.x, std::min(s.y, s.z)) / largest) : 1.0f;
 }
 
 bool CreateShadowMap(RendererState& s) {
@@ -217,7 +228,7 @@ void UploadInstances(RendererState& s, const RenderQueue& queue) {
 }
 
 // The queue's opaque runs, or its blended ones (without depth writes); instances uploaded first.
-void DrawRuns(RendererState& s, const RenderQueue& queue, bool blended) {
+void DrawRuns(RendererState& s, const RenderQueue& queue, bool blended, long& triangles) {
     if (blended) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -231,6 +242,7 @@ void DrawRuns(RendererState& s, const RenderQueue& queue, bool blended) {
         glDrawElementsInstanced(GL_TRIANGLES, run.mesh->gpu().indexCount(), GL_UNSIGNED_INT, nullptr,
                                 run.count);
         ++s.stats.drawCalls;
+        triangles += static_cast<long>(run.mesh->gpu().indexCount() / 3) * run.count;
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -288,20 +300,31 @@ struct ViewReach {
 
 // A shape whose radius spans less than this on screen is left out: it would light a pixel or none.
 constexpr float kSmallestPixelRadius = 0.6f;
-// A shape smaller than this on screen draws its coarse cut, if it has one.
-constexpr float kCoarsePixelRadius = 20.0f;
+// A shape smaller than this on screen draws its coarse cut, if it has one, and smaller than the
+// next its coarse cut's own.
+constexpr float kCoarsePixelRadius = 20.0f, kCoarsestPixelRadius = 6.0f;
+// A caster smaller than this, seen from the camera, is left out of the shadow map: its shadow would
+// be a smudge of a few pixels (a bollard down the street) for the full cost of its triangles.
+constexpr float kSmallestCasterPixelRadius = 6.0f;
+
+const Mesh& CutFor(const Mesh& mesh, float pixels) {
+    const Mesh* cut = &mesh;
+    if (pixels < kCoarsePixelRadius && cut->coarse()) cut = cut->coarse();
+    if (pixels < kCoarsestPixelRadius && cut->coarse()) cut = cut->coarse();
+    return *cut;
+}
 
 void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
     auto add = [&](const Mesh& mesh, const glm::mat4& model, const glm::vec3& center, float radius,
                    const Material& material, bool casts) {
         const float distance = glm::length(center - view.eye);
         const float pixels = view.PixelRadius(center, radius, distance);
-        const Mesh* coarse = mesh.coarse();
         if (pixels >= kSmallestPixelRadius)
-            s.mainQueue.Add(pixels < kCoarsePixelRadius && coarse ? *coarse : mesh, model, material,
+            s.mainQueue.Add(mesh.coarse() ? CutFor(mesh, pixels * Slenderness(model)) : mesh, model, material,
                             distance);
-        if (shadow && casts && material.color.a >= 1.0f && shadow->Touches(center, radius))
-            s.shadowQueue.Add(coarse ? *coarse : mesh, model, material, 0.0f);
+        const bool visibleShadow = radius * view.pixelsPerUnit >= kSmallestCasterPixelRadius * distance;
+        if (shadow && casts && visibleShadow && material.color.a >= 1.0f && shadow->Touches(center, radius))
+            s.shadowQueue.Add(CutFor(mesh, 0), model, material, 0.0f);
     };
     for (MeshRenderer* r : MeshRenderer::live())
         if (r->enabled() && r->mesh) {
@@ -315,7 +338,7 @@ void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
             float radius = 0;
             sk->BodyBounds(centre, radius);
             const float distance = glm::length(centre - view.eye);
-            const BodyMesh* body = sk->body(distance);
+            const BodyMesh* body = sk->body(view.pixelsPerUnit / std::max(distance, 1e-3f));
             if (view.PixelRadius(centre, radius, distance) >= kSmallestPixelRadius ||
                 (shadow && sk->castShadows && shadow->Touches(centre, radius)))
                 s.bodies.entries.push_back({body, sk});
@@ -362,14 +385,16 @@ void UploadBodies(RendererState& s) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-// Only near bodies cast a shadow: farther ones would be a few texels of the map for most of their cost.
-void DrawBodies(RendererState& s, int firstRowUniform, bool shadowPass) {
+// The smallest bodies on screen cast no shadow: it would be a few texels of the map for most of
+// their cost.
+void DrawBodies(RendererState& s, int firstRowUniform, bool shadowPass, long& triangles) {
     for (const BodyDraws::Run& run : s.bodies.runs) {
-        if (shadowPass && run.mesh->detail() != BodyMesh::Detail::Near) continue;
+        if (shadowPass && run.mesh->detail() == BodyMesh::Detail::Tiny) continue;
         run.mesh->Bind();
         glUniform1i(firstRowUniform, run.firstRow);
         glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, run.count);
         ++s.stats.drawCalls;
+        triangles += static_cast<long>(run.mesh->indexCount() / 3) * run.count;
     }
     glBindVertexArray(0);
 }
@@ -384,12 +409,12 @@ void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
     s.depth.Use();
     glUniformMatrix4fv(s.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     UploadInstances(s, s.shadowQueue);
-    DrawRuns(s, s.shadowQueue, false);
+    DrawRuns(s, s.shadowQueue, false, s.stats.shadowTriangles);
     if (!s.bodies.runs.empty()) {
         s.bodyDepth.Use();
         glUniformMatrix4fv(s.bodyDepthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
         glUniform1i(s.bodyDepthPalette, kPaletteUnit);
-        DrawBodies(s, s.bodyDepthFirstRow, true);
+        DrawBodies(s, s.bodyDepthFirstRow, true, s.stats.shadowBodyTriangles);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
@@ -507,15 +532,15 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     UploadInstances(s, s.mainQueue);
     SetLitUniforms(s, s.lit, s.u, camera, viewProj, lightViewProj, light, shadows);
-    DrawRuns(s, s.mainQueue, false);
+    DrawRuns(s, s.mainQueue, false, s.stats.triangles);
     if (!s.bodies.runs.empty()) {
         SetLitUniforms(s, s.body, s.bodyU, camera, viewProj, lightViewProj, light, shadows);
         glUniform1i(s.bodyPalette, kPaletteUnit);
-        DrawBodies(s, s.bodyFirstRow, false);
+        DrawBodies(s, s.bodyFirstRow, false, s.stats.bodyTriangles);
     }
     if (RenderSettings::sky) DrawSky(s, camera, viewProj, light);
     SetLitUniforms(s, s.lit, s.u, camera, viewProj, lightViewProj, light, shadows);
-    DrawRuns(s, s.mainQueue, true);
+    DrawRuns(s, s.mainQueue, true, s.stats.triangles);
     DrawDebugLines(s, viewProj);
 }
 

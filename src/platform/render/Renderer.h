@@ -27,6 +27,8 @@ public:
         int shadowInstances = 0;
         // Skinned bodies drawn (in view or casting into it).
         int bodies = 0;
+        // Triangles submitted: meshes and bodies, in the view and in the shadow map.
+        long triangles = 0, bodyTriangles = 0, shadowTriangles = 0, shadowBodyTriangles = 0;
         // The game thread's own work for the frame's draws: gathering every renderer and body,
         // the bodies' skinning matrices and their upload (the driver's work not included).
         double bodyPrepareMs = 0;

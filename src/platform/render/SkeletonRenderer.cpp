@@ -111,7 +111,7 @@ void WriteColor(float* texel, const Color& c, float alpha) {
 
 // Only a skeleton of the standard layout matches the body's rest pose: every bone present, hanging
 // on the character.
-const BodyMesh* SkeletonRenderer::body(float distance) {
+const BodyMesh* SkeletonRenderer::body(float pixelsPerMetre) {
     if (!bodyChecked_ && skinned) {
         bodyChecked_ = true;
         skeleton_ = gameObject()->GetComponent<HumanoidSkeleton>();
@@ -122,12 +122,16 @@ const BodyMesh* SkeletonRenderer::body(float distance) {
             body_ = BodyMesh::For(skeleton_->proportions(), girth);
             farBody_ = BodyMesh::For(skeleton_->proportions(), girth, BodyMesh::Detail::Far);
             distantBody_ = BodyMesh::For(skeleton_->proportions(), girth, BodyMesh::Detail::Distant);
+            tinyBody_ = BodyMesh::For(skeleton_->proportions(), girth, BodyMesh::Detail::Tiny);
+            const HumanoidProportions& p = skeleton_->proportions();
+            height_ = p.hipsHeight() + p.pelvis + p.spine + p.chest + p.neck + p.head * 1.12f;
         }
     }
     if (!skinned || !body_) return nullptr;
-    const float scale = transform()->lossyScale().y;
-    if (distance > kDistantDetailDistance * scale) return distantBody_.get();
-    return distance > kFarDetailDistance * scale ? farBody_.get() : body_.get();
+    const float tall = height_ * std::fabs(transform()->lossyScale().y) * pixelsPerMetre;
+    if (tall >= kNearPixelsTall) return body_.get();
+    if (tall >= kFarPixelsTall) return farBody_.get();
+    return tall >= kDistantPixelsTall ? distantBody_.get() : tinyBody_.get();
 }
 
 void SkeletonRenderer::BodyBounds(glm::vec3& centre, float& radius) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -51,14 +52,13 @@ public:
     // Appends this frame's limb shapes to `out`.
     void CollectLimbs(std::vector<Limb>& out);
 
-    // Beyond this distance from the camera (times the character's scale) the body is drawn with
-    // the coarse mesh.
-    static constexpr float kFarDetailDistance = 14;
-    // And beyond this with the distant one.
-    static constexpr float kDistantDetailDistance = 32;
+    // The body is drawn with the near cut from this many pixels tall on screen, the far cut from the
+    // next, the distant from the last, and the tiny one below it.
+    static constexpr float kNearPixelsTall = 250, kFarPixelsTall = 160, kDistantPixelsTall = 100;
 
-    // The skinned body to draw seen from `distance`, or null when this figure is drawn from limbs.
-    const BodyMesh* body(float distance = 0);
+    // The skinned body to draw where a metre at its distance spans `pixelsPerMetre` on screen, or
+    // null when this figure is drawn from limbs.
+    const BodyMesh* body(float pixelsPerMetre = std::numeric_limits<float>::infinity());
     // The body's bounding sphere in the world this frame.
     void BodyBounds(glm::vec3& centre, float& radius) const;
     // Writes this frame's kPaletteTexels texels (4 floats each) for the body.
@@ -74,7 +74,9 @@ private:
     void CollectFrom(const Transform& bone, std::vector<Limb>& out) const;
     static bool IsBone(const Transform& t);
 
-    std::shared_ptr<const BodyMesh> body_, farBody_, distantBody_;
+    std::shared_ptr<const BodyMesh> body_, farBody_, distantBody_, tinyBody_;
+    // Standing, from the soles to the crown, at the rest pose.
+    float height_ = 0;
     HumanoidSkeleton* skeleton_ = nullptr;
     bool bodyChecked_ = false;
     bool enabled_ = true;
