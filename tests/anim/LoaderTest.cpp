@@ -35,24 +35,19 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    // The message of the error loading `text` as a machine, or "" when it loads.
+    // The message of the error loading `text` from the file `name` as an `Asset`, or "" when it loads.
+    template <class Asset> std::string LoadError(const std::string& name, const std::string& text) {
+        try {
+            Asset::Load(Write(name, text));
+        } catch (const AnimAssetError& e) {
+            return e.what();
+        }
+        return "";
+    }
     std::string MachineError(const std::string& text) {
-        try {
-            AnimatorController::Load(Write("machine.json", text));
-        } catch (const AnimAssetError& e) {
-            return e.what();
-        }
-        return "";
+        return LoadError<AnimatorController>("machine.json", text);
     }
-    // The message of the error loading `text` as a clip, or "" when it loads.
-    std::string ClipError(const std::string& text) {
-        try {
-            AnimationClip::Load(Write("bad.json", text));
-        } catch (const AnimAssetError& e) {
-            return e.what();
-        }
-        return "";
-    }
+    std::string ClipError(const std::string& text) { return LoadError<AnimationClip>("bad.json", text); }
     static void ExpectRefused(const RefusedFile& file, const std::string& message) {
         if (message.empty()) {
             ADD_FAILURE() << file.label << " loaded";
