@@ -78,6 +78,8 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     auto* controller = car->AddComponent<VehicleController>();
     controller->vehicleStatus = VehicleStatus::AI;
     controller->maxSpeed = police ? 40 : 35;
+    // The wheels roll on the ground, not up benches and lamp bases.
+    controller->groundMask &= ~LayerMask::Of({LayerMask::Furniture, LayerMask::Debris});
     const float halfBase = controller->wheelBase / 2, halfTrack = controller->track / 2;
     controller->wheelVisuals = {Wheel("WheelFL", car, {-halfTrack, -0.4f, halfBase}),
                                 Wheel("WheelFR", car, {halfTrack, -0.4f, halfBase}),
@@ -100,10 +102,11 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     auto* driver = car->AddComponent<AIVehicle>();
     driver->vehicleStatus = VehicleStatus::AI;
     driver->raycastPoint = sensor->transform();
-    // The sensors see what a driver would stop for, not water, hit volumes, ragdoll bones or
-    // climbing helpers.
-    driver->layerMask =
-        ~LayerMask::Of({LayerMask::IgnoreRaycast, LayerMask::Ragdoll, LayerMask::Water, LayerMask::Climb});
+    // The sensors see what a driver would stop for, not water, hit volumes, ragdoll bones, climbing
+    // helpers or the furniture along the kerb, which the side rays would take for cars alongside
+    // (a car that strays onto the pavement knocks the furniture over).
+    driver->layerMask = ~LayerMask::Of({LayerMask::IgnoreRaycast, LayerMask::Ragdoll, LayerMask::Water,
+                                        LayerMask::Climb, LayerMask::Furniture, LayerMask::Debris});
     driver->forwardSpeed = police ? 45 : 40;
     // Narrow, short sensors and unhurried steering: the sensors' corrections are strong, and
     // with the full spread a car swerves at every car it follows.

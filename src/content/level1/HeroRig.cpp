@@ -75,7 +75,9 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     auto* ctrl = hero->AddComponent<HeroCtrl>();
     ctrl->CurrentHealth = 100;
     ctrl->sprintHold = PlayerPrefs::GetInt(HeroCtrl::kSprintHoldKey) == 1;
-    ctrl->groundLayers = ctrl->groundLayers1 = ctrl->wallRunLayers = LayerMask::Ground;
+    ctrl->groundLayers = ctrl->groundLayers1 = LayerMask::Ground;
+    // He runs up walls, not up lamp posts and trees.
+    ctrl->wallRunLayers = LayerMask::Ground & ~LayerMask::Bit(LayerMask::Furniture);
     ctrl->animCtrl = ModeControllers();
     AddHitVolumes(hero, *ctrl);
     AddWeapons(hero, *ctrl);

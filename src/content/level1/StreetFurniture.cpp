@@ -3,18 +3,26 @@
 #include <cmath>
 #include <string>
 
+#include "adversaries/EnemyHealthBar.h"
 #include "content/level1/CityDistrict.h"
 #include "content/level1/CityLayout.h"
+#include "content/level1/ShapePart.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "traffic/Breakaway.h"
 
 namespace {
 using Kind = StreetFurniture::Kind;
 
-// How far from the kerb each kind stands, on a pavement CityDistrict::kSidewalkWidth wide.
+// How far from the kerb each kind stands, on a pavement
+// CityDistrict::kSidewalkWidth wide.
 float KerbOffset(Kind kind) {
     switch (kind) {
     case Kind::Lamp:
@@ -41,15 +49,35 @@ const Color kWood{0.55f, 0.36f, 0.20f, 1};
 const Color kBinGreen{0.14f, 0.30f, 0.20f, 1};
 const Color kHydrantRed{0.75f, 0.12f, 0.10f, 1};
 
-// One shape of an item, placed in the item's frame (x along the street, z toward it). Furniture is
-// scenery without colliders for now: with solid pieces on the pavements the traffic stalled.
-GameObject* Part(const char* name, GameObject* item, const std::shared_ptr<const Mesh>& mesh,
-                 const Color& color, const Vector3& at, const Vector3& size) {
-    GameObject* g = GameObject::Create(name, item);
-    g->transform()->SetLocalPosition(at);
-    g->transform()->SetLocalScale(size);
-    g->AddComponent<MeshRenderer>(mesh, Material(color));
-    return g;
+// The item's solid box in its frame: the hero bumps into it and can stand on it
+// and the navigation mesh leaves it out. Cars' bodies pass it by; the same box
+// as a trigger feels them and knocks the item over.
+void Solid(GameObject* item, const Vector3& center, const Vector3& size, float mass) {
+    auto* box = item->AddComponent<BoxCollider>();
+    box->SetCenter(center);
+    box->SetSize(size);
+    GameObject* zone = GameObject::Create("BreakZone", item);
+    zone->layer = LayerMask::IgnoreRaycast;
+    auto* feel = zone->AddComponent<BoxCollider>();
+    feel->SetCenter(center);
+    feel->SetSize(size);
+    feel->SetIsTrigger(true);
+    auto* breakaway = zone->AddComponent<Breakaway>();
+    breakaway->piece = item;
+    breakaway->mass = mass;
+}
+
+// A tree's crown is not solid (the hero swings through it) but it hides what is
+// behind it: a trigger on the hit-volume layer, which sight checks look for by
+// its tag.
+void Canopy(GameObject* tree, const Vector3& center, float radius) {
+    GameObject* g = GameObject::Create("Canopy", tree);
+    g->tag = EnemyHealthBar::kSightBlockerTag;
+    g->layer = LayerMask::IgnoreRaycast;
+    g->transform()->SetLocalPosition(center);
+    auto* sphere = g->AddComponent<SphereCollider>();
+    sphere->SetRadius(radius);
+    sphere->SetIsTrigger(true);
 }
 } // namespace
 
@@ -90,6 +118,11 @@ std::vector<StreetFurniture::Item> StreetFurniture::Layout(const CityLayout& cit
 
 GameObject* StreetFurniture::Build(const std::vector<Item>& items) {
     GameObject* root = GameObject::Create("StreetFurniture");
+    // Cars' bodies pass standing and fallen pieces by: caught on lamps and
+    // benches, they stalled whole streets.
+    Physics::IgnoreLayerCollision(LayerMask::Cars, LayerMask::Furniture);
+    Physics::IgnoreLayerCollision(LayerMask::Cars, LayerMask::Debris);
+    Physics::IgnoreLayerCollision(LayerMask::Pedestrians, LayerMask::Debris);
     for (const Item& item : items)
         BuildItem(item, root);
     return root;
@@ -99,30 +132,38 @@ void StreetFurniture::BuildItem(const Item& item, GameObject* parent) {
     static const char* const names[] = {"Lamp", "Tree", "Bench", "Bin", "Hydrant"};
     GameObject* g = GameObject::Create(names[static_cast<int>(item.kind)], parent);
     g->transform()->SetPositionAndRotation(item.position, Quaternion::Euler(0, item.yaw, 0));
+    g->layer = LayerMask::Furniture;
+    // Shapes in the item's frame: x along the street, z toward it.
     switch (item.kind) {
     case Kind::Lamp:
-        Part("Pole", g, Mesh::Cylinder(), kPoleGrey, {0, 2.6f, 0}, {0.14f, 2.6f, 0.14f});
-        Part("Arm", g, Mesh::Box(), kPoleGrey, {0, 5.1f, 0.55f}, {0.08f, 0.08f, 1.1f});
-        Part("Light", g, Mesh::Box(), kLampGlow, {0, 5.0f, 1.05f}, {0.3f, 0.12f, 0.45f})
+        ShapePart::Add("Pole", g, Mesh::Cylinder(), kPoleGrey, {0, 2.6f, 0}, {0.14f, 2.6f, 0.14f});
+        ShapePart::Add("Arm", g, Mesh::Box(), kPoleGrey, {0, 5.1f, 0.55f}, {0.08f, 0.08f, 1.1f});
+        ShapePart::Add("Light", g, Mesh::Box(), kLampGlow, {0, 5.0f, 1.05f}, {0.3f, 0.12f, 0.45f})
             ->GetComponent<MeshRenderer>()
             ->castShadows = false;
+        Solid(g, {0, 2.6f, 0}, {0.2f, 5.2f, 0.2f}, 120);
         break;
     case Kind::Tree:
-        Part("Trunk", g, Mesh::Cylinder(), kBark, {0, 1.4f, 0}, {0.22f, 1.4f, 0.22f});
-        Part("Crown", g, Mesh::Sphere(), kLeaves, {0, 3.6f, 0}, {2.4f, 2.2f, 2.4f});
+        ShapePart::Add("Trunk", g, Mesh::Cylinder(), kBark, {0, 1.4f, 0}, {0.22f, 1.4f, 0.22f});
+        ShapePart::Add("Crown", g, Mesh::Sphere(), kLeaves, {0, 3.6f, 0}, {2.4f, 2.2f, 2.4f});
+        Solid(g, {0, 1.4f, 0}, {0.25f, 2.8f, 0.25f}, 150);
+        Canopy(g, {0, 3.6f, 0}, 1.1f);
         break;
     case Kind::Bench:
-        Part("Seat", g, Mesh::Box(), kWood, {0, 0.45f, 0}, {1.8f, 0.07f, 0.45f});
-        Part("Back", g, Mesh::Box(), kWood, {0, 0.75f, -0.22f}, {1.8f, 0.4f, 0.06f});
+        ShapePart::Add("Seat", g, Mesh::Box(), kWood, {0, 0.45f, 0}, {1.8f, 0.07f, 0.45f});
+        ShapePart::Add("Back", g, Mesh::Box(), kWood, {0, 0.75f, -0.22f}, {1.8f, 0.4f, 0.06f});
         for (float x : {-0.8f, 0.8f})
-            Part("Leg", g, Mesh::Box(), kPoleGrey, {x, 0.22f, 0}, {0.06f, 0.44f, 0.4f});
+            ShapePart::Add("Leg", g, Mesh::Box(), kPoleGrey, {x, 0.22f, 0}, {0.06f, 0.44f, 0.4f});
+        Solid(g, {0, 0.48f, -0.03f}, {1.8f, 0.96f, 0.5f}, 50);
         break;
     case Kind::Bin:
-        Part("Bin", g, Mesh::Cylinder(), kBinGreen, {0, 0.45f, 0}, {0.45f, 0.45f, 0.45f});
+        ShapePart::Add("Bin", g, Mesh::Cylinder(), kBinGreen, {0, 0.45f, 0}, {0.45f, 0.45f, 0.45f});
+        Solid(g, {0, 0.45f, 0}, {0.45f, 0.9f, 0.45f}, 15);
         break;
     case Kind::Hydrant:
-        Part("Hydrant", g, Mesh::Cylinder(), kHydrantRed, {0, 0.35f, 0}, {0.24f, 0.35f, 0.24f});
-        Part("Cap", g, Mesh::Sphere(), kHydrantRed, {0, 0.72f, 0}, {0.22f, 0.16f, 0.22f});
+        ShapePart::Add("Hydrant", g, Mesh::Cylinder(), kHydrantRed, {0, 0.35f, 0}, {0.24f, 0.35f, 0.24f});
+        ShapePart::Add("Cap", g, Mesh::Sphere(), kHydrantRed, {0, 0.72f, 0}, {0.22f, 0.16f, 0.22f});
+        Solid(g, {0, 0.4f, 0}, {0.3f, 0.8f, 0.3f}, 80);
         break;
     }
 }

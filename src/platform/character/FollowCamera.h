@@ -37,8 +37,10 @@ public:
     // there and back at pullBackRate per second.
     float pullBackShare = 0.6f;
     float pullBackRate = 2.5f;
-    // What the camera keeps out of: solid scenery, not cars, people, hit volumes or water.
-    int blockingLayers = LayerMask::Ground & ~LayerMask::Of({LayerMask::Cars, LayerMask::Pedestrians});
+    // What the camera keeps out of: solid scenery, not cars, people, hit volumes, water or the street
+    // furniture (a lamp post passing between it and the hero must not snap it in).
+    int blockingLayers =
+        LayerMask::Ground & ~LayerMask::Of({LayerMask::Cars, LayerMask::Pedestrians, LayerMask::Furniture});
     // Radius of the sphere cast from the character's head toward the camera, and the gap kept
     // in front of what it hits.
     float collisionRadius = 0.25f;

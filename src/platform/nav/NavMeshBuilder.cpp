@@ -191,9 +191,7 @@ private:
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
                     float lo = 0, hi = 0;
-                    const float cx = cfg_.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg_.cs;
-                    const float cz = cfg_.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg_.cs;
-                    if (!ColumnThrough(boxes[i], cx, cz, lo, hi)) continue;
+                    if (!CellColumnThrough(boxes[i], x, z, lo, hi)) continue;
                     const float top = static_cast<float>(RC_SPAN_MAX_HEIGHT);
                     const float smin = std::clamp(std::floor((lo - cfg_.bmin[1]) / cfg_.ch), 0.0f, top - 1);
                     const float smax = std::clamp(std::ceil((hi - cfg_.bmin[1]) / cfg_.ch), smin + 1, top);
@@ -203,6 +201,19 @@ private:
                 }
         }
         return any;
+    }
+
+    // Where the box runs through the cell's column: through its centre, or, for an upright box too
+    // thin to reach the centre (a lamp post, a railing), through the cell's point nearest the box's
+    // middle, so that every cell an upright box overlaps is solid. (A tilted box, a ramp, keeps its
+    // surface where the centres find it.)
+    bool CellColumnThrough(const NavMeshGeometry::Box& b, int x, int z, float& lo, float& hi) const {
+        const float x0 = cfg_.bmin[0] + static_cast<float>(x) * cfg_.cs;
+        const float z0 = cfg_.bmin[2] + static_cast<float>(z) * cfg_.cs;
+        if (ColumnThrough(b, x0 + 0.5f * cfg_.cs, z0 + 0.5f * cfg_.cs, lo, hi)) return true;
+        if (std::abs(b.axis[1].y) < 0.999f) return false;
+        return ColumnThrough(b, std::clamp(b.center.x, x0, x0 + cfg_.cs),
+                             std::clamp(b.center.z, z0, z0 + cfg_.cs), lo, hi);
     }
 
     // Where the vertical line through (x, z) runs inside the box.
