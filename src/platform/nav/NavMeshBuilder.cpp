@@ -203,15 +203,17 @@ private:
         return any;
     }
 
-    // Where the box runs through the cell's column: through its centre, or, for an upright box too
-    // thin to reach the centre (a lamp post, a railing), through the cell's point nearest the box's
-    // middle, so that every cell an upright box overlaps is solid. (A tilted box, a ramp, keeps its
-    // surface where the centres find it.)
+    // Where the box runs through the cell's column: through its centre, or, for an upright box
+    // thinner than two cells (a lamp post, a bench, a railing), which turned can fall between the
+    // centres, through the cell's point nearest the box's middle, so that every cell such a box
+    // overlaps is solid. Wider boxes (slabs, buildings) and tilted ones (ramps) keep to the centres,
+    // so they do not grow.
     bool CellColumnThrough(const NavMeshGeometry::Box& b, int x, int z, float& lo, float& hi) const {
         const float x0 = cfg_.bmin[0] + static_cast<float>(x) * cfg_.cs;
         const float z0 = cfg_.bmin[2] + static_cast<float>(z) * cfg_.cs;
         if (ColumnThrough(b, x0 + 0.5f * cfg_.cs, z0 + 0.5f * cfg_.cs, lo, hi)) return true;
-        if (std::abs(b.axis[1].y) < 0.999f) return false;
+        const bool thin = std::min(b.half[0], b.half[2]) < cfg_.cs;
+        if (!thin || std::abs(b.axis[1].y) < 0.999f) return false;
         return ColumnThrough(b, std::clamp(b.center.x, x0, x0 + cfg_.cs),
                              std::clamp(b.center.z, z0, z0 + cfg_.cs), lo, hi);
     }
