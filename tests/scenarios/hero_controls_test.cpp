@@ -58,6 +58,10 @@ TEST_P(HeroControlsScenario, ClimbButtonShowsInFrontOfAHighWall) {
     GameObject* wall = GameObject::Find("HighWall1");
     ASSERT_NE(wall, nullptr);
     const Vector3 w = wall->transform()->position();
+    // The park's walkers must not stand in the approach: one in the way shows the button for
+    // himself and shoulders the hero off his line.
+    for (GameObject* person : GameObject::FindGameObjectsWithTag("Human"))
+        if (Vector3::Distance(person->transform()->position(), w) < 6) person->SetActive(false);
     heroObject->transform()->SetPosition(Vector3(w.x, 0.12f, w.z - 1.2f));
     Input::Feed::SetAxisSource("test", "Vertical", 1);
     RunSeconds(0.5);
