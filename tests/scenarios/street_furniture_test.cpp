@@ -7,6 +7,7 @@
 #include "content/ContentScenes.h"
 #include "content/level1/CityLayout.h"
 #include "content/level1/StreetFurniture.h"
+#include "hero/HeroCtrl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -15,7 +16,7 @@
 #include "platform/physics/Physics.h"
 
 // The gameplay scene headless: the hero runs along the pavement at a lamp post and stops against
-// it, while beside it he runs on.
+// it, offered no climb, while beside it he runs on.
 class StreetFurnitureScenario : public EngineFixture {
 protected:
     void SetUp() override {
@@ -53,6 +54,7 @@ TEST_F(StreetFurnitureScenario, HeroBumpsIntoALampPostAndRunsOnBesideIt) {
     const Vector3 blocked = RunFrom(lamp->position + Vector3(0, 0, -2.5f));
     EXPECT_NEAR(blocked.z, lamp->position.z - 0.1f - 0.3f, 0.1f) << "stopped by the post";
     EXPECT_NEAR(blocked.x, lamp->position.x, 0.2f);
+    EXPECT_FALSE(hero->GetComponent<HeroCtrl>()->climbButton->activeSelf()) << "a post is no wall to climb";
     const Vector3 clear = RunFrom(lamp->position + Vector3(1.5f, 0, -2.5f));
     EXPECT_GT(clear.z, lamp->position.z + 3) << "ran on past it";
 }
