@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <recastnavigation/DetourCrowd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "NavFixture.h"
 #include "platform/core/GameObject.h"
@@ -48,6 +50,27 @@ TEST_F(NavAgentTest, WalksRoundTheWallAndStopsAtTheStoppingDistance) {
     EXPECT_GT(left, 0.2f);
     EXPECT_LT(agent->desiredVelocity().magnitude(), 0.1f);
     EXPECT_NEAR(agent->transform()->position().y, 0, 0.15f);
+}
+
+// More agents asking in one frame than are planned in full at once: the rest wait their turn in the
+// crowd's queue and still get whole paths round the wall, none dropped.
+TEST_F(NavAgentTest, ARushOfRequestsInOneFrameIsServedInTurn) {
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 10; ++i)
+        agents.push_back(Agent({-13.0f + 1.2f * static_cast<float>(i), 0, -5}));
+    for (NavMeshAgent* a : agents)
+        ASSERT_TRUE(a->SetDestination(a->transform()->position() + Vector3(0, 0, 10)));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return std::none_of(agents.begin(), agents.end(),
+                                [](NavMeshAgent* a) { return a->pathPending(); });
+        },
+        3));
+    for (NavMeshAgent* a : agents) {
+        SCOPED_TRACE(a->transform()->position().x);
+        EXPECT_TRUE(a->hasPath());
+        EXPECT_GT(a->remainingDistance(), 15);
+    }
 }
 
 TEST_F(NavAgentTest, OffTheMeshRefusesDestinations) {

@@ -24,6 +24,7 @@ namespace {
 constexpr int kMaxAgents = 4096;
 constexpr float kMaxAgentRadius = 1.0f;
 constexpr int kQueryNodes = 4096;
+constexpr int kPlansPerFrame = 2;
 
 float RandomValue() {
     // Detour's random picks want [0, 1).
@@ -307,10 +308,42 @@ void NavMesh::Unregister(NavMeshAgent* agent) {
 
 // Code that moved an agent's object since the last step is taken over first, then the crowd plans
 // and steers everyone at once, then each agent writes back what it owns.
+bool NavMesh::TakePlanningTurn() {
+    if (plansThisFrame_ >= kPlansPerFrame) return false;
+    ++plansThisFrame_;
+    return true;
+}
+
+void NavMesh::WaitForPlanning(NavMeshAgent* agent) {
+    if (waiting_.capacity() == 0) waiting_.reserve(kMaxAgents);
+    waiting_.push_back(agent);
+}
+
+void NavMesh::StopWaiting(NavMeshAgent* agent) {
+    std::replace(waiting_.begin() + static_cast<std::ptrdiff_t>(waitingHead_), waiting_.end(), agent,
+                 static_cast<NavMeshAgent*>(nullptr));
+}
+
+void NavMesh::PlanWaiting() {
+    while (waitingHead_ < waiting_.size() && plansThisFrame_ < kPlansPerFrame) {
+        NavMeshAgent* agent = waiting_[waitingHead_++];
+        if (agent) agent->PlanWaitingPath();
+    }
+    if (waitingHead_ == waiting_.size()) {
+        waiting_.clear();
+        waitingHead_ = 0;
+    } else if (waitingHead_ > waiting_.size() / 2) {
+        waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(waitingHead_));
+        waitingHead_ = 0;
+    }
+}
+
 void NavMesh::Update(float dt) {
+    plansThisFrame_ = 0;
     if (agents_.empty() || !mesh_) return;
     for (NavMeshAgent* agent : agents_)
         agent->BeforeCrowdUpdate(*this);
+    PlanWaiting();
     if (dt > 0 && crowd()) crowd_->update(dt, nullptr);
     for (NavMeshAgent* agent : agents_)
         agent->AfterCrowdUpdate(*this, dt);

@@ -77,6 +77,11 @@ public:
 
     // Agent side.
     void Register(NavMeshAgent* agent);
+    // Whole-path searches are few a frame, so the planning cost stays bounded however many agents
+    // ask at once; without a turn the agent waits in line, first come first served.
+    bool TakePlanningTurn();
+    void WaitForPlanning(NavMeshAgent* agent);
+    void StopWaiting(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
 
 private:
@@ -87,6 +92,7 @@ private:
     };
     void Triangulate();
     void ResetCrowd();
+    void PlanWaiting();
 
     NavMeshBuildSettings settings_;
     std::unique_ptr<dtNavMesh, DetourDeleter> mesh_;
@@ -99,4 +105,7 @@ private:
     std::vector<float> cumulativeArea_;
     std::vector<NavMeshAgent*> agents_;
     unsigned revision_ = 0;
+    int plansThisFrame_ = 0;
+    std::vector<NavMeshAgent*> waiting_;
+    size_t waitingHead_ = 0;
 };

@@ -52,6 +52,8 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::LeaveCrowd() {
+    if (waiting_ && mesh_) mesh_->StopWaiting(this);
+    waiting_ = false;
     if (index_ >= 0 && mesh_ && mesh_->crowd()) mesh_->crowd()->removeAgent(index_);
     index_ = -1;
     for (float& p : pushed_)
@@ -193,6 +195,7 @@ void NavMeshAgent::Face(float dt) {
 
 void NavMeshAgent::CheckArrival() {
     const dtCrowdAgent* ag = mesh_->crowd()->getAgent(index_);
+    if (waiting_) return;
     if (requested_) {
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             requested_ = false;
@@ -225,11 +228,28 @@ bool NavMeshAgent::RequestTarget(const Vector3& target) {
     if (dtStatusFailed(mesh_->query()->findNearestPoly(center, kDestinationReach, filter, &ref, nearest)) ||
         !ref)
         return false;
-    if (!PlanWholePath(ref, nearest) && !crowd->requestMoveTarget(index_, ref, nearest)) return false;
+    if (waiting_ || !mesh_->TakePlanningTurn()) {
+        // The old path is walked on meanwhile.
+        if (!waiting_) mesh_->WaitForPlanning(this);
+        waiting_ = true;
+        waitingRef_ = ref;
+        dtVcopy(waitingTarget_, nearest);
+    } else if (!PlanWholePath(ref, nearest) && !crowd->requestMoveTarget(index_, ref, nearest)) {
+        return false;
+    }
     destination_ = V(nearest);
     hasPath_ = requested_ = true;
     arrived_ = false;
     return true;
+}
+
+void NavMeshAgent::PlanWaitingPath() {
+    waiting_ = false;
+    if (index_ < 0 || !requested_) return;
+    mesh_->TakePlanningTurn();
+    if (!PlanWholePath(waitingRef_, waitingTarget_) &&
+        !mesh_->crowd()->requestMoveTarget(index_, waitingRef_, waitingTarget_))
+        requested_ = hasPath_ = false;
 }
 
 // Steps the agent to a free spot close by, out of whatever pins it, and drops its path, so its

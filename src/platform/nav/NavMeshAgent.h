@@ -58,6 +58,7 @@ public:
     void LeaveCrowd();
     void BeforeCrowdUpdate(NavMesh& mesh);
     void AfterCrowdUpdate(NavMesh& mesh, float dt);
+    void PlanWaitingPath();
 
 private:
     bool Join(NavMesh& mesh, const Vector3& at);
@@ -78,6 +79,10 @@ private:
     Vector3 destination_;
     bool hasPath_ = false;
     bool requested_ = false;
+    // In line for a planning turn, with the mesh point it asked for.
+    bool waiting_ = false;
+    unsigned int waitingRef_ = 0;
+    float waitingTarget_[3] = {0, 0, 0};
     bool arrived_ = false;
     // Where the agent last made headway and for how long it has wanted to move since.
     Vector3 progressAt_;
