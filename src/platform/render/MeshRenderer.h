@@ -35,22 +35,24 @@ public:
     // Renderers on active objects, enabled or not, in the order they came live.
     static const std::vector<MeshRenderer*>& live();
 
-    // Renderer side: the world matrix and bounding sphere as last worked out, with the mesh and the
-    // stamp of the transforms they were worked out from, so a city that stands still costs no
-    // matrix a frame.
-    struct WorldCache {
+    // The world matrix and bounding sphere, worked out again only when the mesh or a transform up
+    // the hierarchy changed, so a city that stands still costs no matrix a frame.
+    struct Placement {
         glm::mat4 model{1.0f};
         glm::vec3 center{0.0f};
         float radius = 0;
         const Mesh* mesh = nullptr;
         uint64_t stamp = 0;
     };
-    WorldCache& worldCache() const { return worldCache_; }
+    const Placement& placement() const;
+
+    // The largest axis scale of a world matrix: how much it grows a bounding sphere.
+    static float LargestScale(const glm::mat4& model);
 
 private:
     template <class> friend class LiveList;
     Material material_;
-    mutable WorldCache worldCache_;
+    mutable Placement placement_;
     bool enabled_ = true;
     int liveSlot_ = -1;
 };

@@ -100,21 +100,9 @@ glm::vec3 ToGlm(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
 
-glm::mat4 WorldMatrix(const Transform& t) {
-    const Quaternion q = t.rotation();
-    return glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(t.position())) *
-                          glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
-                      ToGlm(t.lossyScale()));
-}
-
 glm::vec3 SquaredScales(const glm::mat4& m) {
     return {glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
             glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))};
-}
-
-float LargestScale(const glm::mat4& m) {
-    const glm::vec3 s = SquaredScales(m);
-    return std::sqrt(std::max(s.x, std::max(s.y, s.z)));
 }
 
 // How much thinner than its bounding sphere a shape's narrowest side is: a post's roundness spans
@@ -269,19 +257,6 @@ glm::mat4 LightViewProjection(const Light& light, const Camera& camera, int mapS
            view;
 }
 
-const MeshRenderer::WorldCache& CachedPlacement(const MeshRenderer& r) {
-    MeshRenderer::WorldCache& cache = r.worldCache();
-    const uint64_t stamp = r.transform()->hierarchyChangeStamp();
-    if (cache.mesh != r.mesh.get() || cache.stamp != stamp) {
-        cache.model = WorldMatrix(*r.transform());
-        cache.center = glm::vec3(cache.model * glm::vec4(ToGlm(r.mesh->boundsCenter()), 1.0f));
-        cache.radius = r.mesh->boundsRadius() * LargestScale(cache.model);
-        cache.mesh = r.mesh.get();
-        cache.stamp = stamp;
-    }
-    return cache;
-}
-
 // What the view can show: within the fog's reach (beyond it the fog hides everything anyway) and
 // `pixelsPerUnit`, the pixels one unit spans one unit in front of the camera, to size objects on
 // screen.
@@ -328,7 +303,7 @@ void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
     };
     for (MeshRenderer* r : MeshRenderer::live())
         if (r->enabled() && r->mesh) {
-            const MeshRenderer::WorldCache& at = CachedPlacement(*r);
+            const MeshRenderer::Placement& at = r->placement();
             add(*r->mesh, at.model, at.center, at.radius, r->material(), r->castShadows);
         }
     for (SkeletonRenderer* sk : SkeletonRenderer::live()) {
@@ -349,8 +324,9 @@ void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
         for (const SkeletonRenderer::Limb& limb : s.limbs) {
             const glm::vec3 center =
                 glm::vec3(limb.model * glm::vec4(ToGlm(limb.mesh->boundsCenter()), 1.0f));
-            add(*limb.mesh, limb.model, center, limb.mesh->boundsRadius() * LargestScale(limb.model),
-                sk->material, sk->castShadows);
+            add(*limb.mesh, limb.model, center,
+                limb.mesh->boundsRadius() * MeshRenderer::LargestScale(limb.model), sk->material,
+                sk->castShadows);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/render/BodyMesh.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TransformMatrix.h"
 
 namespace {
 Transform* FindDescendant(Transform& t, std::string_view name) {
@@ -28,11 +29,6 @@ bool IsHead(const Transform& bone) {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, "Head") == 0;
 }
 
-glm::mat4 Shape(const Vector3& center, const Quaternion& rotation, const Vector3& size) {
-    return glm::scale(glm::translate(glm::mat4(1.0f), {center.x, center.y, center.z}) *
-                          glm::mat4_cast(glm::quat(rotation.w, rotation.x, rotation.y, rotation.z)),
-                      {size.x, size.y, size.z});
-}
 } // namespace
 
 void SkeletonRenderer::OnEnable() {
@@ -67,8 +63,8 @@ void SkeletonRenderer::CollectFrom(const Transform& bone, std::vector<Limb>& out
     const bool head = IsHead(bone);
     if (head) {
         const float d = headRadius * 2.0f;
-        out.push_back(
-            {Mesh::Sphere().get(), Shape(from + bone.up() * headRadius, bone.rotation(), {d, d, d})});
+        out.push_back({Mesh::Sphere().get(),
+                       TransformMatrix(from + bone.up() * headRadius, bone.rotation(), {d, d, d})});
     }
     for (const Transform* child : bone.children()) {
         if (!IsBone(*child)) continue;
@@ -77,8 +73,9 @@ void SkeletonRenderer::CollectFrom(const Transform& bone, std::vector<Limb>& out
         const float length = along.magnitude();
         if (!head && length > 1e-3f) {
             const float d = limbRadius * 2.0f;
-            out.push_back({Mesh::Capsule().get(),
-                           Shape((from + to) * 0.5f, Quaternion::FromToRotation(Vector3::up(), along),
+            out.push_back(
+                {Mesh::Capsule().get(),
+                 TransformMatrix((from + to) * 0.5f, Quaternion::FromToRotation(Vector3::up(), along),
                                  {d, length * 0.5f, d})});
         }
         CollectFrom(*child, out);
@@ -86,24 +83,6 @@ void SkeletonRenderer::CollectFrom(const Transform& bone, std::vector<Limb>& out
 }
 
 namespace {
-glm::mat4 LocalMatrix(const Transform& t) {
-    const Vector3& p = t.localPosition();
-    const Quaternion& q = t.localRotation();
-    const Vector3& s = t.localScale();
-    return glm::scale(glm::translate(glm::mat4(1.0f), {p.x, p.y, p.z}) *
-                          glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
-                      {s.x, s.y, s.z});
-}
-
-glm::mat4 WorldMatrix(const Transform& t) {
-    const Vector3 p = t.position();
-    const Quaternion q = t.rotation();
-    const Vector3 s = t.lossyScale();
-    return glm::scale(glm::translate(glm::mat4(1.0f), {p.x, p.y, p.z}) *
-                          glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
-                      {s.x, s.y, s.z});
-}
-
 void WriteColor(float* texel, const Color& c, float alpha) {
     texel[0] = c.r, texel[1] = c.g, texel[2] = c.b, texel[3] = alpha;
 }
