@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "EngineFixture.h"
+#include "Level1Scenario.h"
 #include "content/ContentScenes.h"
 #include "content/level1/CityLayout.h"
 #include "hero/HeroCtrl.h"
@@ -11,24 +11,19 @@
 
 // The full city headless: a hero who leaves the world, below it or past its edge, is back on a
 // street within a step and stands there.
-class CityFallRescueScenario : public EngineFixture {
+class CityFallRescueScenario : public Level1Scenario {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        ContentScenes::RegisterAll();
-        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
-        hero = GameObject::FindWithTag("Player");
-        ASSERT_NE(hero, nullptr);
+        Level1Scenario::SetUp();
+        if (HasFatalFailure()) return;
         RunFrames(5);
     }
 
     void PlaceAt(const Vector3& p) {
-        hero->transform()->SetPosition(p);
-        hero->GetComponent<Rigidbody>()->SetPosition(p);
-        hero->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -40, 0));
+        heroObject->transform()->SetPosition(p);
+        heroObject->GetComponent<Rigidbody>()->SetPosition(p);
+        heroObject->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -40, 0));
     }
-
-    GameObject* hero = nullptr;
 };
 
 TEST_F(CityFallRescueScenario, BackOnTheNearestStreetFromBelowOrBeyond) {
@@ -46,13 +41,13 @@ TEST_F(CityFallRescueScenario, BackOnTheNearestStreetFromBelowOrBeyond) {
     for (const Case& c : cases) {
         PlaceAt(c.from);
         RunFrames(1);
-        const Vector3 at = hero->transform()->position();
+        const Vector3 at = heroObject->transform()->position();
         EXPECT_NEAR(at.x, c.street.x, 0.05f);
         EXPECT_NEAR(at.z, c.street.z, 0.05f);
         EXPECT_LT(at.y, 1.0f);
         RunFrames(50);
-        const Vector3 rest = hero->transform()->position();
+        const Vector3 rest = heroObject->transform()->position();
         EXPECT_NEAR(rest.y, 0, 0.1f) << "stands on the street";
-        EXPECT_TRUE(hero->GetComponent<HeroCtrl>()->Grounded());
+        EXPECT_TRUE(heroObject->GetComponent<HeroCtrl>()->Grounded());
     }
 }

@@ -3,7 +3,7 @@
 // flight back.
 #include <algorithm>
 
-#include "EngineFixture.h"
+#include "Level1Scenario.h"
 #include "content/ContentScenes.h"
 #include "content/level1/CityLayout.h"
 #include "hero/HeroCtrl.h"
@@ -34,14 +34,11 @@ constexpr const char* kClimbAndSwing = R"([
   {"t": 24.5, "key": "r", "down": true}, {"t": 27.0, "key": "r", "down": false}
 ])";
 
-class CityVerticalTour : public EngineFixture {
+class CityVerticalTour : public Level1Scenario {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        ContentScenes::RegisterAll();
-        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
-        heroObject = GameObject::FindWithTag("Player");
-        ASSERT_NE(heroObject, nullptr);
+        Level1Scenario::SetUp();
+        if (HasFatalFailure()) return;
         hero = heroObject->GetComponent<HeroCtrl>();
     }
     Vector3 At() const { return heroObject->transform()->position(); }
@@ -70,7 +67,6 @@ protected:
         RunFrames(1);
     }
 
-    GameObject* heroObject = nullptr;
     HeroCtrl* hero = nullptr;
 };
 } // namespace

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string>
 
-#include "EngineFixture.h"
+#include "Level1Scenario.h"
 #include "content/ContentScenes.h"
 #include "content/level1/CityDistrict.h"
 #include "hero/HeroCtrl.h"
@@ -15,19 +15,15 @@
 
 // The gameplay scene headless: a script holds the stick forward for two seconds and the hero runs
 // into the park, carried by root motion, on his feet the whole way.
-class HeroWalkScenario : public EngineFixture {
+class HeroWalkScenario : public Level1Scenario {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        ContentScenes::RegisterAll();
-        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
-        heroObject = GameObject::FindWithTag("Player");
-        ASSERT_NE(heroObject, nullptr);
+        Level1Scenario::SetUp();
+        if (HasFatalFailure()) return;
         hero = heroObject->GetComponent<HeroCtrl>();
         ASSERT_NE(hero, nullptr);
     }
 
-    GameObject* heroObject = nullptr;
     HeroCtrl* hero = nullptr;
 };
 
