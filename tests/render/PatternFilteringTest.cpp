@@ -81,3 +81,51 @@ TEST(PatternTexturesTest, MasksTileAndShowTheirPatterns) {
     EXPECT_EQ(at(1, n / 4, 2), 255);
     EXPECT_EQ(at(1, n / 4, n / 4), 0);
 }
+
+// Patterned and plain instances of one mesh in one frame: each patterned floor tile shows both of
+// its colours and the plain one only its own (they are drawn in separate runs by separate
+// programs, and each pattern reads its own layer of the mask array).
+TEST_F(PatternFilteringTest, PatternedAndPlainInstancesOfOneMeshEachKeepTheirLook) {
+    struct Tile {
+        TexturePattern pattern;
+        float x;
+    };
+    const Tile tiles[] = {{TexturePattern::Checker, -4.5f},
+                          {TexturePattern::None, -1.5f},
+                          {TexturePattern::Stripes, 1.5f},
+                          {TexturePattern::Windows, 4.5f}};
+    for (const Tile& t : tiles) {
+        GameObject* g = GameObject::Create("Tile");
+        g->transform()->SetPosition({t.x, 0, 0});
+        g->transform()->SetLocalScale({0.25f, 1, 0.25f});
+        g->AddComponent<MeshRenderer>(Mesh::Plane(),
+                                      Material(Color::red(), t.pattern, Color::blue(), {4, 4}));
+    }
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    Light* light = sun->AddComponent<Light>();
+    light->shadows = false;
+    light->intensity = 0;
+    RenderSettings::ambientLight = Color::white();
+    const Camera* eye = AddCamera("Eye", {0, 11, -0.01f}, {0, 0, 0})->GetComponent<Camera>();
+
+    const FrameCapture& frame = RenderAndCapture();
+    for (const Tile& t : tiles) {
+        int red = 0, blue = 0, samples = 0;
+        for (int i = -3; i <= 3; ++i)
+            for (int j = -3; j <= 3; ++j) {
+                const auto p = PixelAt(
+                    frame, *eye, {t.x + static_cast<float>(i) * 0.33f, 0, static_cast<float>(j) * 0.33f});
+                red += Reddish(p);
+                blue += Bluish(p);
+                ++samples;
+            }
+        SCOPED_TRACE(static_cast<int>(t.pattern));
+        if (t.pattern == TexturePattern::None) {
+            EXPECT_EQ(red, samples) << "a plain tile is its colour all over";
+        } else {
+            EXPECT_GE(red, 5) << "a patterned tile keeps its first colour";
+            EXPECT_GE(blue, 5) << "and shows its pattern's";
+        }
+    }
+}

@@ -20,7 +20,8 @@ void RenderQueue::Add(const Mesh& mesh, const glm::mat4& model, const Material& 
     d.pattern[1] = m.tiling.x;
     d.pattern[2] = m.tiling.y;
     d.pattern[3] = m.smoothness;
-    entries_.push_back({&mesh, c.a < 1.0f, distance, static_cast<int>(added_.size())});
+    entries_.push_back(
+        {&mesh, c.a < 1.0f, m.pattern != TexturePattern::None, distance, static_cast<int>(added_.size())});
     added_.push_back(d);
 }
 
@@ -29,11 +30,15 @@ void RenderQueue::Finish() {
         if (a.blended != b.blended) return !a.blended;
         if (a.blended) return a.distance > b.distance;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.patterned != b.patterned) return b.patterned;
         return a.distance < b.distance;
     });
     for (const Entry& e : entries_) {
-        if (runs_.empty() || runs_.back().mesh != e.mesh || runs_.back().blended != e.blended)
-            runs_.push_back({e.mesh, static_cast<int>(sorted_.size()), 0, e.blended, e.distance});
+        const bool sameRun = !runs_.empty() && runs_.back().mesh == e.mesh &&
+                             runs_.back().blended == e.blended && runs_.back().patterned == e.patterned;
+        if (!sameRun)
+            runs_.push_back(
+                {e.mesh, static_cast<int>(sorted_.size()), 0, e.blended, e.patterned, e.distance});
         ++runs_.back().count;
         sorted_.push_back(added_[static_cast<size_t>(e.index)]);
     }

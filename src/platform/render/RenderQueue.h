@@ -17,7 +17,8 @@ struct InstanceData {
 };
 
 // The draws of one pass, gathered per frame and grouped so that every run of one mesh becomes a
-// single instanced call: opaque runs by mesh, then blended ones from far to near.
+// single instanced call: opaque runs by mesh, then blended ones from far to near. Patterned and
+// plain instances of a mesh go in separate runs, drawn by separate programs.
 class RenderQueue {
 public:
     struct Run {
@@ -25,6 +26,7 @@ public:
         int first;
         int count;
         bool blended;
+        bool patterned;
         // Of the run's nearest instance.
         float distance;
     };
@@ -40,6 +42,7 @@ private:
     struct Entry {
         const Mesh* mesh;
         bool blended;
+        bool patterned;
         float distance;
         int index;
     };

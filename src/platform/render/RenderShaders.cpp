@@ -20,10 +20,18 @@ uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vPatternColor;
-out vec4 vPattern;
+// One value per instance: a rasteriser on the processor sets up no gradients for them.
+flat out vec4 vColor;
+flat out vec4 vPatternColor;
+flat out vec4 vPattern;
 out vec4 vLight;
+
+// Each pattern's mask holds one period of it: checker 2 x 2 units, bricks half a unit, windows and
+// stripes one unit.
+float PatternPeriod(float kind) {
+    return kind < 1.5 ? 2.0 : (kind < 2.5 ? 0.5 : 1.0);
+}
+
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -32,7 +40,7 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vWorld = world.xyz;
-    vUv = aUv * aPattern.yz;
+    vUv = aUv * aPattern.yz / PatternPeriod(aPattern.x);
     vColor = aColor;
     vPatternColor = aPatternColor;
     vPattern = aPattern;
@@ -41,13 +49,19 @@ void main() {
 }
 )";
 
+// Built in three variants, so that no pixel pays for a surface it does not have: SURFACE_PATTERN
+// (the mask array), SURFACE_WEB (the bodies' web lines) or neither (one colour). INSTANCE_VARYING
+// is the interpolation of the per-instance values, as the vertex shader writes them.
 const char* const RenderShaders::litFragment = R"(
+#ifndef INSTANCE_VARYING
+#define INSTANCE_VARYING
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vPatternColor;
-in vec4 vPattern;
+INSTANCE_VARYING in vec4 vColor;
+INSTANCE_VARYING in vec4 vPatternColor;
+INSTANCE_VARYING in vec4 vPattern;
 in vec4 vLight;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -62,19 +76,14 @@ uniform float uShadowStrength;
 uniform float uShadowTexel;
 out vec4 fragColor;
 
-// Each pattern's mask holds one period of it: checker 2 x 2 units, bricks half a unit, windows and
-// stripes one unit.
-const vec2 kPeriod[4] = vec2[4](vec2(2.0), vec2(0.5), vec2(1.0), vec2(1.0));
-
 vec3 Surface() {
-    float kind = vPattern.x;
     vec3 a = vColor.rgb;
     vec3 b = vPatternColor.rgb;
-    if (kind < 0.5) return a;
-    if (kind < 4.5) {
-        int layer = int(kind + 0.5) - 1;
-        return mix(a, b, texture(uPatterns, vec3(vUv / kPeriod[layer], float(layer))).r);
-    }
+#if defined(SURFACE_PATTERN)
+    // The vertex shader scaled the coordinates to the pattern's period.
+    return mix(a, b, texture(uPatterns, vec3(vUv, vPattern.x - 1.0)).r);
+#elif defined(SURFACE_WEB)
+    if (vPattern.x < 0.5) return a;
     // Web lines: a grid round and along the limb, a line's width kept to a pixel or so at any
     // distance so it neither shimmers nor vanishes.
     vec2 grid = vUv * vec2(12.0, 14.0);
@@ -84,6 +93,9 @@ vec3 Surface() {
     // Far away the lines blend into the suit's colour instead of flickering.
     float fade = clamp(1.0 - max(width.x, width.y) * 2.0, 0.0, 1.0);
     return mix(a, b, max(on.x, on.y) * fade * 0.85);
+#else
+    return a;
+#endif
 }
 
 float Lit(float slope) {

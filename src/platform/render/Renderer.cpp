@@ -66,9 +66,10 @@ struct BodyDraws {
 struct RendererState {
     uint32_t generation = 0;
     bool broken = false;
-    ShaderProgram lit, depth, lines, body, bodyDepth, sky;
+    // The world's surfaces: one colour, or a pattern from the mask array.
+    ShaderProgram lit, litPattern, depth, lines, body, bodyDepth, sky;
     int skyInverseViewProj = -1, skyCameraPos = -1, skySunDir = -1, skyZenith = -1, skyHorizon = -1;
-    LitUniforms u{}, bodyU{};
+    LitUniforms u{}, patternU{}, bodyU{};
     int bodyPalette = -1, bodyFirstRow = -1, bodyDepthPalette = -1, bodyDepthFirstRow = -1,
         bodyDepthLightViewProj = -1;
     BodyDraws bodies;
@@ -149,13 +150,17 @@ bool EnsureResources(RendererState& s) {
     s.broken = false;
     const bool software = Window::softwareGl();
     s.shadowSize = software ? kSoftwareShadowMapSize : kShadowMapSize;
-    const std::string litFragment =
-        (software ? "#define ONE_SHADOW_TAP\n" : "") + std::string(RenderShaders::litFragment);
+    const std::string shadowTaps = software ? "#define ONE_SHADOW_TAP\n" : "";
+    const std::string plainFragment =
+        shadowTaps + "#define INSTANCE_VARYING flat\n" + RenderShaders::litFragment;
+    const std::string patternFragment = "#define SURFACE_PATTERN\n" + plainFragment;
+    const std::string bodyFragment = shadowTaps + "#define SURFACE_WEB\n" + RenderShaders::litFragment;
     std::string error;
-    if (!s.lit.Build("lit", RenderShaders::litVertex, litFragment.c_str(), error) ||
+    if (!s.lit.Build("lit", RenderShaders::litVertex, plainFragment.c_str(), error) ||
+        !s.litPattern.Build("lit pattern", RenderShaders::litVertex, patternFragment.c_str(), error) ||
         !s.depth.Build("depth", RenderShaders::depthVertex, RenderShaders::depthFragment, error) ||
         !s.lines.Build("lines", RenderShaders::lineVertex, RenderShaders::lineFragment, error) ||
-        !s.body.Build("body", RenderShaders::bodyVertex, litFragment.c_str(), error) ||
+        !s.body.Build("body", RenderShaders::bodyVertex, bodyFragment.c_str(), error) ||
         !s.bodyDepth.Build("body depth", RenderShaders::bodyDepthVertex, RenderShaders::depthFragment,
                            error) ||
         !s.sky.Build("sky", RenderShaders::skyVertex, RenderShaders::skyFragment, error)) {
@@ -164,6 +169,7 @@ bool EnsureResources(RendererState& s) {
         return false;
     }
     s.u = LocateLitUniforms(s.lit);
+    s.patternU = LocateLitUniforms(s.litPattern);
     s.bodyU = LocateLitUniforms(s.body);
     s.bodyPalette = s.body.Uniform("uPalette");
     s.bodyFirstRow = s.body.Uniform("uFirstRow");
@@ -215,14 +221,25 @@ void UploadInstances(RendererState& s, const RenderQueue& queue) {
                  instances.data(), GL_STREAM_DRAW);
 }
 
+// The programs a pass draws its plain and its patterned runs with; the shadow pass has one for both.
+struct RunPrograms {
+    const ShaderProgram& plain;
+    const ShaderProgram& patterned;
+};
+
 // The queue's opaque runs, or its blended ones (without depth writes); instances uploaded first.
-void DrawRuns(RendererState& s, const RenderQueue& queue, bool blended, long& triangles) {
+void DrawRuns(RendererState& s, const RenderQueue& queue, bool blended, const RunPrograms& programs,
+              long& triangles) {
     if (blended) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
     }
+    const ShaderProgram* current = nullptr;
     for (const RenderQueue::Run& run : queue.runs()) {
         if (run.blended != blended) continue;
+        const ShaderProgram& program = run.patterned ? programs.patterned : programs.plain;
+        if (&program != current) program.Use();
+        current = &program;
         run.mesh->gpu().Bind(*run.mesh);
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
         PointInstanceAttributes(static_cast<GLintptr>(run.first) *
@@ -385,7 +402,7 @@ void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
     s.depth.Use();
     glUniformMatrix4fv(s.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     UploadInstances(s, s.shadowQueue);
-    DrawRuns(s, s.shadowQueue, false, s.stats.shadowTriangles);
+    DrawRuns(s, s.shadowQueue, false, {s.depth, s.depth}, s.stats.shadowTriangles);
     if (!s.bodies.runs.empty()) {
         s.bodyDepth.Use();
         glUniformMatrix4fv(s.bodyDepthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -507,16 +524,17 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     UploadInstances(s, s.mainQueue);
+    SetLitUniforms(s, s.litPattern, s.patternU, camera, viewProj, lightViewProj, light, shadows);
     SetLitUniforms(s, s.lit, s.u, camera, viewProj, lightViewProj, light, shadows);
-    DrawRuns(s, s.mainQueue, false, s.stats.triangles);
+    const RunPrograms world{s.lit, s.litPattern};
+    DrawRuns(s, s.mainQueue, false, world, s.stats.triangles);
     if (!s.bodies.runs.empty()) {
         SetLitUniforms(s, s.body, s.bodyU, camera, viewProj, lightViewProj, light, shadows);
         glUniform1i(s.bodyPalette, kPaletteUnit);
         DrawBodies(s, s.bodyFirstRow, false, s.stats.bodyTriangles);
     }
     if (RenderSettings::sky) DrawSky(s, camera, viewProj, light);
-    SetLitUniforms(s, s.lit, s.u, camera, viewProj, lightViewProj, light, shadows);
-    DrawRuns(s, s.mainQueue, true, s.stats.triangles);
+    DrawRuns(s, s.mainQueue, true, world, s.stats.triangles);
     DrawDebugLines(s, viewProj);
 }
 
@@ -600,6 +618,7 @@ void Renderer::Shutdown() {
         if (s.patternTexture) glDeleteTextures(1, &s.patternTexture);
     }
     s.lit.Release();
+    s.litPattern.Release();
     s.depth.Release();
     s.lines.Release();
     s.body.Release();
