@@ -126,6 +126,7 @@ void BM_Level1Windowed(benchmark::State& state) {
     for (int i = 0; i < 5; ++i)
         FrameLoop::RunFrame();
     double renderWall = 0, renderCpu = 0;
+    int stillShadowRedraws = 0;
     FrameLoop::hooks().render = [&] {
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = ThreadCpuSeconds();
@@ -133,6 +134,7 @@ void BM_Level1Windowed(benchmark::State& state) {
         glFinish();
         renderCpu += ThreadCpuSeconds() - c0;
         renderWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        stillShadowRedraws += Renderer::stats().stillShadowsDrawn ? 1 : 0;
     };
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
@@ -154,6 +156,8 @@ void BM_Level1Windowed(benchmark::State& state) {
     state.counters["instances"] = Renderer::stats().instances;
     state.counters["shadowInstances"] = Renderer::stats().shadowInstances;
     state.counters["drawCalls"] = Renderer::stats().drawCalls;
+    // Frames that drew the still casters' shadow map again rather than keeping it.
+    state.counters["still_shadow_redraws"] = stillShadowRedraws;
     CountTriangles(state);
     CloseWindow();
 }

@@ -5,6 +5,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 // A white floor under a floating box, the sun slanting toward +z, a camera looking straight down:
@@ -61,5 +62,48 @@ TEST_F(LightingTest, WithoutTheSunOnlyAmbientLightRemains) {
     const auto ambient = PixelAt(RenderAndCapture(), *camera, open);
     EXPECT_NEAR(ambient[0], 51, 3);
     EXPECT_LT(Brightness(ambient), sunny);
+}
+
+// The shadows of what never moved are kept from frame to frame; a caster that moves, goes or is
+// switched off takes its shadow along in the very next frame, and keeps it right afterwards.
+TEST_F(LightingTest, AKeptShadowFollowsItsCasterWhenItMovesOrGoes) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& box);
+        bool stays;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](GameObject& box) {
+             box.transform()->SetPosition({2.5f, 1, 0});
+         },
+         true},
+        {"deactivated", [](GameObject& box) { box.SetActive(false); }, false},
+        {"renderer off", [](GameObject& box) { box.GetComponent<MeshRenderer>()->SetEnabled(false); }, false},
+        {"destroyed", [](GameObject& box) { box.DestroyNow(); }, false},
+    };
+    GameObject* first = GameObject::Find("Box");
+    ASSERT_NE(first, nullptr);
+    first->DestroyNow();
+    const Vector3 moved = shadowed + Vector3{2.5f, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* box = AddBox("Caster", {0, 1, 0}, Color::red());
+        const int sun = Brightness(PixelAt(RenderAndCapture(), *camera, open));
+        EXPECT_TRUE(Renderer::stats().stillShadowsDrawn) << "a new caster draws the kept map again";
+        EXPECT_LT(Brightness(PixelAt(RenderAndCapture(), *camera, shadowed)), sun * 3 / 4);
+        EXPECT_FALSE(Renderer::stats().stillShadowsDrawn) << "nothing changed: the map is kept";
+
+        c.change(*box);
+        for (int frame = 0; frame < 2; ++frame) {
+            const FrameCapture& after = RenderAndCapture();
+            EXPECT_NEAR(Brightness(PixelAt(after, *camera, shadowed)), sun, 6) << "no shadow left behind";
+            if (c.stays) {
+                EXPECT_LT(Brightness(PixelAt(after, *camera, moved)), sun * 3 / 4) << "frame " << frame;
+            }
+        }
+        if (c.stays) box->DestroyNow();
+        RenderAndCapture();
+    }
 }
 } // namespace

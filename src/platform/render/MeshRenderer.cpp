@@ -29,6 +29,7 @@ void MeshRenderer::Inspect(Inspector& inspector) {
 const MeshRenderer::Placement& MeshRenderer::placement() const {
     const uint64_t stamp = transform()->hierarchyChangeStamp();
     if (placement_.mesh != mesh.get() || placement_.stamp != stamp) {
+        placement_.moved = placement_.moved || placement_.mesh != nullptr;
         const Vector3 c = mesh->boundsCenter();
         placement_.model = WorldMatrix(*transform());
         placement_.center = glm::vec3(placement_.model * glm::vec4(c.x, c.y, c.z, 1.0f));

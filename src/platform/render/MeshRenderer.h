@@ -43,6 +43,9 @@ public:
         float radius = 0;
         const Mesh* mesh = nullptr;
         uint64_t stamp = 0;
+        // Moved or given another mesh since it was first placed: such a renderer may move again,
+        // so it stays out of anything kept from frame to frame (the cached shadow map).
+        bool moved = false;
     };
     const Placement& placement() const;
 

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
@@ -63,6 +64,23 @@ struct BodyDraws {
     int capacityRows = 0;
 };
 
+// Which casters a shadow map was drawn with, and from where: equal keys draw equal maps.
+struct ShadowCasters {
+    glm::mat4 lightViewProj{0.0f};
+    uint64_t hash = 0;
+    int count = 0;
+
+    // Order-blind, so that the same casters listed in another order match.
+    void Add(const void* renderer, const glm::vec3& center, float radius) {
+        uint64_t h = reinterpret_cast<uintptr_t>(renderer);
+        for (float f : {center.x, center.y, center.z, radius})
+            h = (h ^ std::bit_cast<uint32_t>(f)) * 0x100000001b3ull;
+        hash += h ^ (h >> 29);
+        ++count;
+    }
+    bool operator==(const ShadowCasters&) const = default;
+};
+
 struct RendererState {
     uint32_t generation = 0;
     bool broken = false;
@@ -81,8 +99,16 @@ struct RendererState {
     unsigned skyVao = 0;
     unsigned shadowFbo = 0, shadowTexture = 0, patternTexture = 0;
     int shadowSize = kShadowMapSize;
+    // The still casters' depth, drawn again only when the light's box or the set of still casters
+    // in it changes; each frame starts its shadow map as a copy of it.
+    unsigned stillShadowFbo = 0, stillShadowTexture = 0;
+    ShadowCasters stillBaked;
+    bool stillBakedValid = false;
 
-    RenderQueue mainQueue, shadowQueue;
+    // The shadow queue holds the casters that move (drawn every frame), the still one those that
+    // never have (drawn into the kept map).
+    RenderQueue mainQueue, shadowQueue, stillShadowQueue;
+    ShadowCasters stillCasters;
     std::vector<SkeletonRenderer::Limb> limbs;
     std::vector<Renderer::OverlayDrawer> overlays;
     bool captureNext = false;
@@ -114,20 +140,20 @@ float Slenderness(const glm::mat4& m) {
     return largest > 0 ? std::sqrt(std::min(s.x, std::min(s.y, s.z)) / largest) : 1.0f;
 }
 
-bool CreateShadowMap(RendererState& s) {
-    glGenTextures(1, &s.shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s.shadowSize, s.shadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+bool CreateShadowMap(int size, unsigned& texture, unsigned& fbo) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &s.shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTexture, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -198,8 +224,11 @@ bool EnsureResources(RendererState& s) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    if (!CreateShadowMap(s))
+    s.stillBakedValid = false;
+    if (!CreateShadowMap(s.shadowSize, s.shadowTexture, s.shadowFbo))
         Debug::LogError("renderer: the shadow map framebuffer is incomplete; no shadows");
+    else if (!CreateShadowMap(s.shadowSize, s.stillShadowTexture, s.stillShadowFbo))
+        s.stillShadowFbo = 0;
     return true;
 }
 
@@ -254,20 +283,19 @@ void DrawRuns(RendererState& s, const RenderQueue& queue, bool blended, const Ru
     glBindVertexArray(0);
 }
 
-// An orthographic box around the part of the view that shadows reach, snapped to whole shadow
-// texels so that shadow edges do not crawl as the camera moves.
-glm::mat4 LightViewProjection(const Light& light, const Camera& camera, int mapSize) {
+// An orthographic box around the part of the view that shadows reach. Its centre keeps to a grid
+// of an eighth of its size, so that the box stays put while the camera moves within a step and the
+// still casters' map can be kept; the box is a little wider than the reach to make up for it.
+glm::mat4 LightViewProjection(const Light& light, const Camera& camera) {
     const glm::vec3 dir = glm::normalize(ToGlm(light.transform()->forward()));
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
     const float reach = RenderSettings::shadowDistance;
-    const float radius = reach * 0.6f;
+    const float radius = reach * 0.65f;
     const glm::vec3 focus =
         ToGlm(camera.transform()->position() + camera.transform()->forward() * (reach * 0.5f));
-    glm::vec3 c = glm::vec3(view * glm::vec4(focus, 1.0f));
-    const float texel = 2.0f * radius / static_cast<float>(mapSize);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    const float step = radius / 8.0f;
+    const glm::vec3 c = glm::round(glm::vec3(view * glm::vec4(focus, 1.0f)) / step) * step;
     // Casters well behind the box (tall buildings, the sun low) still throw their shadow into it.
     return glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius * 4.0f,
                            c.z + radius) *
@@ -306,22 +334,39 @@ const Mesh& CutFor(const Mesh& mesh, float pixels) {
     return *cut;
 }
 
-void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
+// What the shadow map can show, and the smallest still caster drawn into it: one whose shadow
+// spans a couple of its texels. The still map is kept however the camera moves, so its casters are
+// sized by the map, moving ones by the view.
+struct ShadowReach {
+    const Frustum& frustum;
+    float smallestStillRadius;
+};
+
+void Gather(RendererState& s, const ViewReach& view, const ShadowReach* shadow) {
+    // `still` is the renderer when it has never moved, null otherwise.
     auto add = [&](const Mesh& mesh, const glm::mat4& model, const glm::vec3& center, float radius,
-                   const Material& material, bool casts) {
+                   const Material& material, bool casts, const MeshRenderer* still) {
         const float distance = glm::length(center - view.eye);
         const float pixels = view.PixelRadius(center, radius, distance);
         if (pixels >= kSmallestPixelRadius)
             s.mainQueue.Add(mesh.coarse() ? CutFor(mesh, pixels * Slenderness(model)) : mesh, model, material,
                             distance);
-        const bool visibleShadow = radius * view.pixelsPerUnit >= kSmallestCasterPixelRadius * distance;
-        if (shadow && casts && visibleShadow && material.color.a >= 1.0f && shadow->Touches(center, radius))
+        if (!shadow || !casts || material.color.a < 1.0f) return;
+        const bool seen = still ? radius >= shadow->smallestStillRadius
+                                : radius * view.pixelsPerUnit >= kSmallestCasterPixelRadius * distance;
+        if (!seen || !shadow->frustum.Touches(center, radius)) return;
+        if (still) {
+            s.stillShadowQueue.Add(CutFor(mesh, 0), model, material, 0.0f);
+            s.stillCasters.Add(still, center, radius);
+        } else {
             s.shadowQueue.Add(CutFor(mesh, 0), model, material, 0.0f);
+        }
     };
     for (MeshRenderer* r : MeshRenderer::live())
         if (r->enabled() && r->mesh) {
             const MeshRenderer::Placement& at = r->placement();
-            add(*r->mesh, at.model, at.center, at.radius, r->material(), r->castShadows);
+            add(*r->mesh, at.model, at.center, at.radius, r->material(), r->castShadows,
+                at.moved ? nullptr : r);
         }
     for (SkeletonRenderer* sk : SkeletonRenderer::live()) {
         if (!sk->enabled()) continue;
@@ -332,7 +377,7 @@ void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
             const float distance = glm::length(centre - view.eye);
             const BodyMesh* body = sk->body(view.pixelsPerUnit / std::max(distance, 1e-3f));
             if (view.PixelRadius(centre, radius, distance) >= kSmallestPixelRadius ||
-                (shadow && sk->castShadows && shadow->Touches(centre, radius)))
+                (shadow && sk->castShadows && shadow->frustum.Touches(centre, radius)))
                 s.bodies.entries.push_back({body, sk});
             continue;
         }
@@ -343,7 +388,7 @@ void Gather(RendererState& s, const ViewReach& view, const Frustum* shadow) {
                 glm::vec3(limb.model * glm::vec4(ToGlm(limb.mesh->boundsCenter()), 1.0f));
             add(*limb.mesh, limb.model, center,
                 limb.mesh->boundsRadius() * MeshRenderer::LargestScale(limb.model), sk->material,
-                sk->castShadows);
+                sk->castShadows, nullptr);
         }
     }
 }
@@ -392,17 +437,46 @@ void DrawBodies(RendererState& s, int firstRowUniform, bool shadowPass, long& tr
     glBindVertexArray(0);
 }
 
-void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
-    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+void BeginDepthPass(RendererState& s, unsigned fbo, const glm::mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, s.shadowSize, s.shadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    s.depth.Use();
+    glUniformMatrix4fv(s.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+}
+
+void DrawCasters(RendererState& s, RenderQueue& queue) {
+    queue.Finish();
+    UploadInstances(s, queue);
+    DrawRuns(s, queue, false, {s.depth, s.depth}, s.stats.shadowTriangles);
+    s.stats.shadowInstances += static_cast<int>(queue.instances().size());
+}
+
+// Draws the still casters into their own map when they or the light's box changed, then starts the
+// frame's map as a copy of it and adds what moves. Without a second map everything is drawn.
+void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    s.depth.Use();
-    glUniformMatrix4fv(s.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    UploadInstances(s, s.shadowQueue);
-    DrawRuns(s, s.shadowQueue, false, {s.depth, s.depth}, s.stats.shadowTriangles);
+    s.stillCasters.lightViewProj = lightViewProj;
+    const bool keep = s.stillShadowFbo != 0;
+    if (keep && !(s.stillBakedValid && s.stillBaked == s.stillCasters)) {
+        BeginDepthPass(s, s.stillShadowFbo, lightViewProj);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(s, s.stillShadowQueue);
+        s.stillBaked = s.stillCasters;
+        s.stillBakedValid = true;
+        s.stats.stillShadowsDrawn = true;
+    }
+    BeginDepthPass(s, s.shadowFbo, lightViewProj);
+    if (keep) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.stillShadowFbo);
+        glBlitFramebuffer(0, 0, s.shadowSize, s.shadowSize, 0, 0, s.shadowSize, s.shadowSize,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(s, s.stillShadowQueue);
+    }
+    DrawCasters(s, s.shadowQueue);
     if (!s.bodies.runs.empty()) {
         s.bodyDepth.Use();
         glUniformMatrix4fv(s.bodyDepthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -486,11 +560,15 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
         camera.projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera.viewMatrix();
     const Light* light = Light::main();
     const bool shadows = light && light->shadows && light->shadowStrength > 0 && s.shadowFbo;
-    const glm::mat4 lightViewProj =
-        shadows ? LightViewProjection(*light, camera, s.shadowSize) : glm::mat4(1.0f);
+    const glm::mat4 lightViewProj = shadows ? LightViewProjection(*light, camera) : glm::mat4(1.0f);
     const Frustum shadowFrustum(lightViewProj);
+    // Half a texel of the map's world size: two texels across.
+    const ShadowReach shadowReach{shadowFrustum, RenderSettings::shadowDistance * 0.65f * 2.0f /
+                                                     static_cast<float>(s.shadowSize)};
     s.mainQueue.Clear();
     s.shadowQueue.Clear();
+    s.stillShadowQueue.Clear();
+    s.stillCasters = {};
     s.bodies.entries.clear();
     const auto gatherStart = std::chrono::steady_clock::now();
     const Frustum viewFrustum(viewProj);
@@ -499,15 +577,13 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     Gather(s,
            {viewFrustum, ToGlm(camera.transform()->position()), RenderSettings::fogOpaqueDistance(),
             pixelsPerUnit},
-           shadows ? &shadowFrustum : nullptr);
+           shadows ? &shadowReach : nullptr);
     s.mainQueue.Finish();
-    s.shadowQueue.Finish();
     UploadBodies(s);
     s.stats.bodies = static_cast<int>(s.bodies.entries.size());
     s.stats.bodyPrepareMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
     s.stats.instances = static_cast<int>(s.mainQueue.instances().size());
-    s.stats.shadowInstances = static_cast<int>(s.shadowQueue.instances().size());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -614,6 +690,8 @@ void Renderer::Shutdown() {
         glDeleteVertexArrays(1, &s.skyVao);
         if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
         if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
+        if (s.stillShadowFbo) glDeleteFramebuffers(1, &s.stillShadowFbo);
+        if (s.stillShadowTexture) glDeleteTextures(1, &s.stillShadowTexture);
         if (s.bodies.texture) glDeleteTextures(1, &s.bodies.texture);
         if (s.patternTexture) glDeleteTextures(1, &s.patternTexture);
     }
@@ -626,6 +704,8 @@ void Renderer::Shutdown() {
     s.bodyDepth.Release();
     s.bodies = {};
     s.instanceVbo = s.lineVbo = s.lineVao = s.skyVao = s.shadowFbo = s.shadowTexture = s.patternTexture = 0;
+    s.stillShadowFbo = s.stillShadowTexture = 0;
+    s.stillBakedValid = false;
     s.generation = 0;
     s.captureNext = s.captureEvery = false;
     s.capture = {};

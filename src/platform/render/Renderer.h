@@ -29,6 +29,9 @@ public:
         int bodies = 0;
         // Triangles submitted: meshes and bodies, in the view and in the shadow map.
         long triangles = 0, bodyTriangles = 0, shadowTriangles = 0, shadowBodyTriangles = 0;
+        // The still casters' shadow map was drawn again (it is kept while the light's box and the
+        // casters that never moved stay as they were; moving casters are drawn every frame).
+        bool stillShadowsDrawn = false;
         // The game thread's own work for the frame's draws: gathering every renderer and body,
         // the bodies' skinning matrices and their upload (the driver's work not included).
         double bodyPrepareMs = 0;
