@@ -99,4 +99,36 @@ TEST_F(VehicleTest, ReadsThePlayersControlsOnlyWhileHeDrives) {
     EXPECT_LT(car->vehicleSpeed, 1) << "left alone, the hand brake holds it";
     Input::Feed::SetAxisSource("test", "Vertical", 0);
 }
+// A person walking into a braked car is moved by his navigation, not pushed: he must not shove it
+// across the street. Let go (a kick), the car takes a push; driving on, it is free again.
+TEST_F(VehicleTest, ABrakedCarStandingInTheTrafficIsNotShovedAside) {
+    pedals->brake = true;
+    RunSeconds(0.5);
+    ASSERT_TRUE(car->held());
+    GameObject* walker = GameObject::Create("Walker");
+    walker->transform()->SetPosition({-2.5f, 1, 0});
+    walker->AddComponent<BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
+    auto* body = walker->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    for (int f = 0; f < 150; ++f) {
+        body->MovePosition(walker->transform()->position() + Vector3(1.2f * 0.02f, 0, 0));
+        RunFrames(1);
+    }
+    EXPECT_NEAR(position().x, 0, 0.05f) << "walked through, not shoved";
+    EXPECT_NEAR(yaw(), 0, 1);
+    Object::Destroy(walker);
+    RunFrames(1);
+
+    ASSERT_TRUE(car->held());
+    car->LetGo(1);
+    car->GetComponent<Rigidbody>()->AddForce({1200 * 200, 0, 0});
+    RunSeconds(0.5);
+    EXPECT_GT(position().x, 0.3f) << "let go, a push moves it";
+
+    pedals->brake = false;
+    pedals->accel = 0.5f;
+    RunSeconds(2);
+    EXPECT_FALSE(car->held());
+    EXPECT_GT(position().z, 3) << "drives off";
+}
 } // namespace

@@ -24,6 +24,12 @@
 
 namespace {
 constexpr float kMsToKmh = 3.6f;
+// Slower than this, m/s, a braked car stands.
+constexpr float kStandingSpeed = 0.3f;
+// What the standing hold freezes: the car may still settle on its springs.
+constexpr RigidbodyConstraints kHoldAxes = RigidbodyConstraints::FreezePositionX |
+                                           RigidbodyConstraints::FreezePositionZ |
+                                           RigidbodyConstraints::FreezeRotation;
 
 std::vector<VehicleController*>& Live() {
     static std::vector<VehicleController*> live;
@@ -222,6 +228,7 @@ float VehicleController::WheelForce(float throttle) const {
 
 void VehicleController::Drive(const Controls& c, float dt) {
     forwardSpeed_ = vehicle_->getCurrentSpeedKmHour() / kMsToKmh;
+    HoldWhileStanding(c, dt);
     UpdateGearbox(c.throttle, dt);
 
     const float fade = Mathf::Lerp(1, highSpeedSteer, std::fabs(forwardSpeed_) * kMsToKmh / steerFadeSpeed);
@@ -256,6 +263,32 @@ void VehicleController::Drive(const Controls& c, float dt) {
     if (driverComponent_ && driver_) driver_->DriveState(*this);
     PlaceWheels();
     UpdateEngineSound();
+}
+
+void VehicleController::HoldWhileStanding(const Controls& c, float dt) {
+    letGo_ = std::max(0.0f, letGo_ - dt);
+    const bool standing = std::fabs(forwardSpeed_) < kStandingSpeed && (c.brake || c.throttle == 0);
+    SetHeld(holdWhenStanding && vehicleStatus == VehicleStatus::AI && letGo_ == 0 && standing);
+}
+
+// The hold adds its axes to the body's own constraints and takes them off again, unless someone
+// else has set the constraints meanwhile (a wreck freezes everything).
+void VehicleController::SetHeld(bool held) {
+    if (held == held_ || !body_) return;
+    held_ = held;
+    const int hold = static_cast<int>(kHoldAxes);
+    const int now = static_cast<int>(body_->constraints());
+    if (held) {
+        heldFrom_ = now;
+        body_->SetConstraints(static_cast<RigidbodyConstraints>(now | hold));
+    } else if (now == (heldFrom_ | hold)) {
+        body_->SetConstraints(static_cast<RigidbodyConstraints>(heldFrom_));
+    }
+}
+
+void VehicleController::LetGo(float seconds) {
+    letGo_ = std::max(letGo_, seconds);
+    SetHeld(false);
 }
 
 void VehicleController::UpdateEngineSound() {
@@ -295,5 +328,6 @@ void VehicleController::Inspect(Inspector& in) {
     in.Field("motorRPM", motorRPM);
     in.Field("powerShift", powerShift);
     in.Field("steerAngle", steerAngle_);
+    in.Field("held", held_);
     in.Field("maxSpeed", maxSpeed);
 }

@@ -79,6 +79,9 @@ public:
     float overSpeedMargin = 3;
     // What the wheels stand on: everything but cars, pedestrians, ragdolls and hit volumes.
     int groundMask;
+    // Driven by the traffic and standing braked, the car is held where it stands: the people who walk
+    // into it are moved by their navigation, not pushed, and would shove it across the street.
+    bool holdWhenStanding = true;
 
     // Written every step. Speed in km/h, unsigned; gear -1 reverse, 0 neutral, 1.. forward.
     float vehicleSpeed = 0;
@@ -103,6 +106,10 @@ public:
     float forwardSpeed() const { return forwardSpeed_; }
     float steerAngle() const { return steerAngle_; }
     int wheelsOnGround() const;
+    // Whether the car is held where it stands this step.
+    bool held() const { return held_; }
+    // Lets the car go for `seconds`, so that a push it is about to take moves it.
+    void LetGo(float seconds);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -126,6 +133,8 @@ private:
     void UpdateGearbox(float throttle, float dt);
     float WheelForce(float throttle) const;
     void Drive(const Controls& c, float dt);
+    void HoldWhileStanding(const Controls& c, float dt);
+    void SetHeld(bool held);
     void PlaceWheels();
     void UpdateEngineSound();
 
@@ -139,4 +148,7 @@ private:
     float steerAngle_ = 0;
     float forwardSpeed_ = 0;
     float shiftTimer_ = 0;
+    bool held_ = false;
+    int heldFrom_ = 0;
+    float letGo_ = 0;
 };
