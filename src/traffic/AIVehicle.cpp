@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsDebugDraw.h"
 #include "platform/physics/Rigidbody.h"
@@ -116,6 +117,8 @@ void AIVehicle::DummyUpdate() {
     AIBrake = false;
     trafficStop = false;
     queueRank_ = 0;
+    lightQueue_ = false;
+    yielding_ = false;
     currentFwdSpeed = forwardSpeed;
     if (raycastSteer != 0) raycastSteer = Mathf::SmoothStep(raycastSteer, 0, dt * 10);
 
@@ -181,6 +184,7 @@ float AIVehicle::DriveSpeedLimit() const {
 
 void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
     RaycastHit h;
+    bool person = false;
     for (int i = 0; i < kRays; ++i) {
         Vector3 origin, direction;
         SensorRay(i, origin, direction);
@@ -190,13 +194,23 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
         if (!Physics::Raycast(origin, direction, h, b * rayCastLentgh, layerMask,
                               QueryTriggerInteraction::Ignore))
             continue;
+        if (i != kRearRay && IsPerson(h)) {
+            person = true;
+            if (peopleWait_ < peopleWaitLimit) {
+                yielding_ = true;
+                AIBrake = true;
+                continue;
+            }
+        }
         const float d = h.distance;
         // Close behind a car driving on, or standing in a queue: wait in line, no horn and no
         // backing away.
         const bool near = i == 1 ? d < 5 : d < 0.5f;
-        const int rank = RearGear ? 0 : QueueRank(h, near);
+        bool behindLight = false;
+        const int rank = RearGear ? 0 : QueueRank(h, near, behindLight);
         if (rank > 0) {
             AIBrake = true;
+            if (queueRank_ == 0 || rank < queueRank_) lightQueue_ = behindLight;
             queueRank_ = queueRank_ > 0 ? std::min(queueRank_, rank) : rank;
         }
         const bool ahead = rank > 0;
@@ -224,6 +238,11 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
         CopyQueuedBrake(h);
         hit = true;
     }
+    peopleWait_ = person ? peopleWait_ + Time::deltaTime() : 0;
+}
+
+bool AIVehicle::IsPerson(const RaycastHit& hit) const {
+    return hit.collider && LayerMask::Contains(peopleMask, hit.collider->gameObject()->layer);
 }
 
 void AIVehicle::HonkAndWait(float minWait, float maxWait) {
@@ -265,7 +284,7 @@ void AIVehicle::WatchForStall(float dt) {
 // was just let go by either (as it was).
 // 0: no queue. A queue longer than kLongestQueue is none, so two cars that each wait for the
 // other find out within a few frames.
-int AIVehicle::QueueRank(const RaycastHit& hit, bool near) const {
+int AIVehicle::QueueRank(const RaycastHit& hit, bool near, bool& behindLight) const {
     if (!hit.collider) return 0;
     Transform* root = hit.collider->transform()->root();
     if (root == transform()) return 0;
@@ -273,9 +292,15 @@ int AIVehicle::QueueRank(const RaycastHit& hit, bool near) const {
     if (!other || other->wrecked_ || (other->RearGear && other->stopTimer != 0)) return 0;
     if (std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) <= 0.5f) return 0;
     if (Vector3::Dot(root->position() - transform()->position(), root->forward()) <= 0) return 0;
-    if (other->trafficStop) return 1;
+    if (other->trafficStop || other->waitingForPeople()) {
+        behindLight = other->trafficStop;
+        return 1;
+    }
     auto behind = [](int rank) { return rank < kLongestQueue ? rank + 1 : 0; };
-    if (other->queueRank_ > 0) return behind(other->queueRank_);
+    if (other->queueRank_ > 0) {
+        behindLight = other->lightQueue_;
+        return behind(other->queueRank_);
+    }
     if (!near) return 0;
     if (other->vehicleSpeed >= kRollingSpeed) return 1;
     // Just let go by the light or the queue, it is about to move off.
@@ -285,7 +310,7 @@ int AIVehicle::QueueRank(const RaycastHit& hit, bool near) const {
 }
 
 void AIVehicle::RememberWaiting(float dt) {
-    if (trafficStop) {
+    if (trafficStop || waitingForPeople()) {
         lastRank_ = 0;
         sinceWaited_ = 0;
     } else if (queueRank_ > 0) {
@@ -317,8 +342,7 @@ void AIVehicle::SteerTowardNextNode() {
 }
 
 void AIVehicle::AIControl() {
-    if (nextNode && currentNode != nextNode.get() &&
-        Vector3::Distance(raycastPoint->position(), nextNode->position()) < nextNodeDistance) {
+    if (nextNode && currentNode != nextNode.get() && Reached(*nextNode)) {
         currentNode = nextNode;
         // A new node is a new junction to handle, however the car got there.
         waysActive = false;
@@ -349,6 +373,15 @@ void AIVehicle::AIControl() {
         nextNode = node->nextNode;
     }
     waysActive = false;
+}
+
+// Within `nextNodeDistance` of the sensors; the node a junction sent the car to only within
+// `wayNodeDistance`, or once it lies behind them.
+bool AIVehicle::Reached(const Transform& node) const {
+    const float d = Vector3::Distance(raycastPoint->position(), node.position());
+    if (d >= nextNodeDistance) return false;
+    if (wayNodeDistance <= 0 || !IsJunction(currentNode.get()) || d < wayNodeDistance) return true;
+    return raycastPoint->InverseTransformPoint(node.position()).z <= 0;
 }
 
 Transform* AIVehicle::RandomWay(Transform* node, int maxWays) {
@@ -415,6 +448,8 @@ void AIVehicle::OnTriggerEnter(Collider& other) {
 void AIVehicle::MeleeHit(int& counter, float pushFactor) {
     // A wreck is done with: later blows before it is removed change nothing.
     if (wrecked_) return;
+    // A car standing held in the traffic takes the push.
+    if (auto* car = GetComponent<VehicleController>()) car->LetGo(1);
     counter += 1;
     if (counter > 3) MeleeWreck();
     if (GameObject* hero = GameObject::FindWithTag("Player"))

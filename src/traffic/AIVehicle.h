@@ -55,6 +55,16 @@ public:
     // Speed, km/h, at which the car drives up to and over a crossing, so that it turns within the
     // street (0: no limit of its own).
     float crossingSpeed = 0;
+    // Distance at which the node a junction sends the car to counts as reached (0: as every node,
+    // `nextNodeDistance`). Nearer, a car turning the corner steers for the street it turns into,
+    // not already for the node after, which cuts the corner or swings it wide. A node left behind
+    // counts as reached anyway.
+    float wayNodeDistance = 0;
+    // Layers of the people the car waits for: one in its path stops it, without a horn or a swerve,
+    // until he has crossed; after `peopleWaitLimit` seconds he is an obstacle like any other (0: no
+    // one is waited for, everything the sensors see is an obstacle).
+    int peopleMask = 0;
+    float peopleWaitLimit = 8;
     bool drawGozmos = true;
     Ref<Transform> raycastPoint;
     int layerMask = 0;
@@ -116,6 +126,10 @@ public:
     float waitTime() const { return waitingTime; }
     // Stands this frame behind a car ahead on its way (a queue), not against an obstacle.
     bool queued() const { return queueRank_ > 0; }
+    // Stands this frame at a red light, or in the queue behind one.
+    bool atRedLight() const { return trafficStop || (queued() && lightQueue_); }
+    // Waits this frame for a person crossing its path.
+    bool waitingForPeople() const { return yielding_; }
     // Where sensor i starts and the way it points (not normalised: its length is the cast's).
     void SensorRay(int i, Vector3& origin, Vector3& direction) const;
 
@@ -123,7 +137,9 @@ private:
     void ReadSensors(float& front, float& side, bool& hit);
     void HonkAndWait(float minWait, float maxWait);
     void CopyQueuedBrake(const RaycastHit& hit);
-    int QueueRank(const RaycastHit& hit, bool near) const;
+    int QueueRank(const RaycastHit& hit, bool near, bool& behindLight) const;
+    bool IsPerson(const RaycastHit& hit) const;
+    bool Reached(const Transform& node) const;
     bool RearBlocked();
     void WatchForStall(float dt);
     void RememberWaiting(float dt);
@@ -151,6 +167,10 @@ private:
     float hittingTimer = 0;
     bool wrecked_ = false;
     int queueRank_ = 0;
+    bool lightQueue_ = false;
+    // Seconds people have stood in the car's path, 0 when none is there.
+    float peopleWait_ = 0;
+    bool yielding_ = false;
     float rearHold_ = 0;
     // Place in the queue when it last waited in one (0 at a light), and the seconds since.
     int lastRank_ = 0;

@@ -175,6 +175,8 @@ TEST_F(AIVehicleTest, ACarBehindAQueuedCarWaitsInLine) {
         ASSERT_FALSE(last->rearGear()) << "frame " << f;
     }
     EXPECT_TRUE(last->queued());
+    EXPECT_TRUE(middle->atRedLight()) << "the queue behind a red light stands at it";
+    EXPECT_TRUE(last->atRedLight());
 }
 
 // A car that stands in the way for no reason of the road is an obstacle: the manoeuvre starts.
@@ -366,6 +368,83 @@ TEST_F(AIVehicleTest, AJunctionThatLeadsToAJunctionChoosesAgainThere) {
     RunFrames(1);
     EXPECT_EQ(ai->currentNode.get(), second->transform());
     EXPECT_EQ(ai->nextNode.get(), east) << "the second junction is handled too";
+}
+
+struct WayNodeCase {
+    const char* what;
+    float wayNodeDistance;
+    float ahead; // where the way node lies along the car's forward from its sensors, metres
+    bool reached;
+};
+
+// Through a turn the node a junction sent the car to counts as reached only close by (or once
+// left behind): a car that takes it as reached from afar already steers for the node after it.
+TEST_F(AIVehicleTest, TheNodeAJunctionSendsTheCarToIsReachedCloseByOrOncePassed) {
+    const WayNodeCase cases[] = {
+        {"as every node, from afar", 0, 8, true},
+        {"still ahead", 4.5f, 8, false},
+        {"close by", 4.5f, 4, true},
+        {"passed", 4.5f, -6, true},
+        {"beyond the reach of every node", 4.5f, 11, false},
+    };
+    for (const WayNodeCase& c : cases) {
+        // Facing east toward the way node "1" at (20, 0, 60); the sensors sit 2.2 m ahead.
+        AIVehicle* ai = Driver({20 - c.ahead - 2.2f, 0, 60}, "Vehicle", 90);
+        ai->wayNodeDistance = c.wayNodeDistance;
+        ai->currentNode = junction;
+        ai->lastNode = n3;
+        ai->nextNode = east;
+        RunFrames(1);
+        EXPECT_EQ(ai->currentNode.get() == east, c.reached) << c.what;
+        Object::Destroy(ai->gameObject());
+        RunFrames(1);
+    }
+}
+
+// A person crossing in front makes the car wait: no horn, no manoeuvre, no swerve, and it drives
+// on once he has crossed. One who stays in the way past the limit is an obstacle like any other;
+// and a car that waits for no one takes a person for an obstacle at once.
+TEST_F(AIVehicleTest, ACarWaitsForAPersonCrossingItsPath) {
+    auto person = [](const AIVehicle& ai) {
+        GameObject* p = WallOnRay(ai, 1, 3);
+        p->layer = LayerMask::Pedestrians;
+        return p;
+    };
+    AIVehicle* ai = Driver({0, 0, -300});
+    ai->peopleMask = LayerMask::Bit(LayerMask::Pedestrians);
+    auto* horn = ai->gameObject()->AddComponent<AudioSource>();
+    horn->clip = AudioClips::Synth("horn");
+    horn->playOnAwake = false;
+    ai->horn = horn;
+    ai->gameObject()->AddComponent<BoxCollider>()->SetSize({1.8f, 1.5f, 4});
+    RunFrames(1);
+    GameObject* walker = person(*ai);
+    AIVehicle* behind = Driver({0, 0, -300 - 7});
+    RunSeconds(ai->peopleWaitLimit - 1);
+    EXPECT_TRUE(ai->AIBrake);
+    EXPECT_EQ(ai->AIAccel, 0);
+    EXPECT_TRUE(ai->waitingForPeople());
+    EXPECT_FALSE(ai->rearGear()) << "waits, does not back away";
+    EXPECT_FALSE(horn->isPlaying());
+    EXPECT_LT(std::fabs(ai->AISteer), 0.05f) << "no swerve";
+    EXPECT_TRUE(behind->queued()) << "the car behind waits in line";
+    EXPECT_FALSE(behind->atRedLight());
+    EXPECT_FALSE(behind->rearGear());
+    Object::Destroy(walker);
+    RunFrames(2);
+    EXPECT_FALSE(ai->AIBrake);
+    EXPECT_FLOAT_EQ(ai->AIAccel, 25.0f / 50) << "drives on";
+
+    person(*ai);
+    RunSeconds(ai->peopleWaitLimit + 0.1);
+    EXPECT_TRUE(ai->rearGear()) << "one who stays in the way is an obstacle";
+    EXPECT_TRUE(horn->isPlaying());
+
+    AIVehicle* heedless = Driver({100, 0, -300});
+    RunFrames(1);
+    person(*heedless);
+    RunFrames(1);
+    EXPECT_TRUE(heedless->rearGear()) << "without people to wait for, a person is an obstacle";
 }
 
 struct HitCase {

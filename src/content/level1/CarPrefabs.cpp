@@ -115,6 +115,9 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     driver->steerSpeed = 0.5f;
     driver->sensorSteerLimit = 12;
     driver->crossingSpeed = 20;
+    // Through a turn the car steers for the street it turns into until it is nearly there.
+    driver->wayNodeDistance = 4.5f;
+    driver->peopleMask = LayerMask::Bit(LayerMask::Pedestrians);
     driver->horn = horn;
     driver->Firpart = CarPrefabs::Fire();
     driver->firepart = CarPrefabs::Fire();
