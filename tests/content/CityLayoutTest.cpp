@@ -196,3 +196,41 @@ TEST(CityLayout, OutOfTheWorldBelowTheFloorOrPastTheBarrier) {
     EXPECT_FLOAT_EQ(street.y, 0);
     EXPECT_TRUE(std::abs(street.x - 26) < 1e-3f || std::abs(street.z - 26) < 1e-3f);
 }
+
+// A railing runs along both quays' water edges, so a car that runs off the riverside street stays
+// out of the river; it leaves open the slipways' ramps (the ways out of the water) and the bridges.
+TEST(CityLayout, TheQuaysAreRailedButForTheSlipwaysAndBridges) {
+    const auto& city = City();
+    ASSERT_FALSE(city.water.empty());
+    const auto& river = city.water[0];
+    const float edges[] = {river.center.z - river.size.z * 0.5f, river.center.z + river.size.z * 0.5f};
+    auto railed = [&](float x, float edge) {
+        return std::any_of(city.pieces.begin(), city.pieces.end(), [&](const Piece& p) {
+            if (p.kind != Kind::Railing || !p.solid) return false;
+            const Aabb b = BoxOf(p);
+            return x > b.min.x && x < b.max.x && std::abs((b.min.z + b.max.z) * 0.5f - edge) < 0.5f &&
+                   b.max.y > 0.5f;
+        });
+    };
+    // How far inside a gap x lies (negative outside the gaps).
+    auto intoGap = [&](float x, float edge) {
+        float inside = -1e9f;
+        for (const auto& shelf : river.shallows)
+            if ((shelf.center.z > river.center.z) == (edge > river.center.z))
+                inside = std::max(inside, shelf.size.x * 0.5f - std::abs(shelf.center.x - x));
+        for (const auto& r : city.roads)
+            if (r.bridge)
+                inside = std::max(inside, CityLayout::kStreetWidth * 0.5f + 3 - std::abs(r.start.x - x));
+        return inside;
+    };
+    for (const float edge : edges) {
+        for (float x = city.min.x + 1; x < city.max.x - 1; x += 1.5f) {
+            const float inside = intoGap(x, edge);
+            if (inside > 0.2f) {
+                EXPECT_FALSE(railed(x, edge)) << "a way out or a bridge at x " << x << ", z " << edge;
+            } else if (inside < -0.2f) {
+                EXPECT_TRUE(railed(x, edge)) << "an open water edge at x " << x << ", z " << edge;
+            }
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "content/level1/CityClimbables.h"
 #include "platform/core/Mathf.h"
@@ -338,6 +339,7 @@ void CityLayout::AddRiver() {
     pieces.push_back(surface);
     water.push_back(river);
 
+    AddQuayRailings(river);
     for (int k : kBridgeStreets) {
         const float x = StreetX(k);
         const std::string name = "Bridge_" + std::to_string(k);
@@ -348,6 +350,35 @@ void CityLayout::AddRiver() {
             pieces.push_back(Standing(name + (side < 0 ? "RailWest" : "RailEast"), Kind::Railing,
                                       x + side * (kBridgeHalfWidth - 0.15f), kRiverZ,
                                       Vector3(0.3f, 1.1f, span - 2 * kSidewalkWidth), 0, kStone));
+    }
+}
+
+// A railing along each quay's water edge, so nothing that runs off the riverside street ends in
+// the river; open where a slipway's ramp leads down and where a bridge meets the bank.
+void CityLayout::AddQuayRailings(const Water& river) {
+    constexpr float kRailHeight = 0.9f, kRailThickness = 0.3f;
+    for (const bool north : {false, true}) {
+        const float edge = north ? kWaterNorth : kWaterSouth;
+        std::vector<std::pair<float, float>> gaps;
+        for (const int k : kBridgeStreets)
+            gaps.emplace_back(StreetX(k) - kBridgeHalfWidth, StreetX(k) + kBridgeHalfWidth);
+        for (const Area& shelf : river.shallows)
+            if ((shelf.center.z > kRiverZ) == north)
+                gaps.emplace_back(shelf.center.x - shelf.size.x * 0.5f, shelf.center.x + shelf.size.x * 0.5f);
+        std::sort(gaps.begin(), gaps.end());
+        gaps.emplace_back(max.x, max.x);
+        float from = min.x;
+        for (const auto& [gapStart, gapEnd] : gaps) {
+            if (gapStart > from) {
+                const std::string name = std::string(north ? "QuayRailNorth" : "QuayRailSouth") +
+                                         std::to_string(static_cast<int>(from));
+                pieces.push_back(Standing(name, Kind::Railing, (from + gapStart) * 0.5f,
+                                          edge + (north ? 0.5f : -0.5f) * kRailThickness,
+                                          Vector3(gapStart - from, kRailHeight, kRailThickness),
+                                          kSidewalkHeight, kStone));
+            }
+            from = std::max(from, gapEnd);
+        }
     }
 }
 

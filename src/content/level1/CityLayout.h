@@ -116,6 +116,7 @@ private:
     void AddStreets();
     void AddRiver();
     void AddSlipway(float x, bool northBank, Water& river);
+    void AddQuayRailings(const Water& river);
     static Piece Slope(const std::string& name, float x, float width, float z0, float y0, float z1, float y1);
     void AddBarrier();
 };

@@ -35,6 +35,8 @@ namespace {
 constexpr Color kPole{0.18f, 0.19f, 0.2f};
 // Lights of neighbouring crossings run this many seconds apart.
 constexpr float kLightStagger = 3.7f;
+// Crash barriers stop a car's body (0.4 to 1.4 m up) and pass under its sensors (about 1 m up).
+constexpr float kBarrierHeight = 0.75f;
 
 struct Objects {
     std::vector<std::vector<Transform*>> nodes;
@@ -144,7 +146,8 @@ void ConfigureCar(GameObject& car, const TrafficSpawner::SpawnPoint& at, int ind
 }
 
 // Where a street stops at a crossing (at the river, at the edge of town) a crash barrier closes its
-// far side, so a car that runs wide through the turn stays on the road.
+// far side, so a car that runs wide through the turn stays on the road. It stands lower than the
+// cars' sensors: a driver turning there does not take it for something in his way.
 void BuildBarriers(GameObject* parent, const CityLayout& city) {
     for (const CityLayout::Junction& j : city.junctions) {
         int alongX = 0, alongZ = 0;
@@ -164,10 +167,11 @@ void BuildBarriers(GameObject* parent, const CityLayout& city) {
             if (count != 1) continue;
             const Vector3 open = away * -1.0f;
             GameObject* barrier = GameObject::Create("CrashBarrier", parent);
-            barrier->transform()->SetPositionAndRotation(
-                j.position + open * (CityLayout::kStreetWidth * 0.5f + 1.2f) + Vector3(0, 0.6f, 0),
-                Quaternion::LookRotation(open));
-            barrier->transform()->SetLocalScale({CityLayout::kStreetWidth, 1.2f, 0.5f});
+            barrier->transform()->SetPositionAndRotation(j.position +
+                                                             open * (CityLayout::kStreetWidth * 0.5f + 1.2f) +
+                                                             Vector3(0, kBarrierHeight / 2, 0),
+                                                         Quaternion::LookRotation(open));
+            barrier->transform()->SetLocalScale({CityLayout::kStreetWidth, kBarrierHeight, 0.5f});
             barrier->AddComponent<MeshRenderer>(
                 Mesh::Box(),
                 Material(Color{0.85f, 0.1f, 0.08f}, TexturePattern::Stripes, Color::white(), {6, 1}));
