@@ -1,4 +1,7 @@
 #include "hero/HeroCtrl.h"
+
+#include <vector>
+
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -6,6 +9,18 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+
+namespace {
+// A wall is fixed: people, cars and loose props ride on bodies, and triggers are no surface, so
+// neither shows the climb button nor carries a wall run, whatever layer they share with buildings.
+bool HitsWall(const Vector3& origin, const Vector3& direction, float length, int layers) {
+    static std::vector<RaycastHit> hits;
+    Physics::RaycastAll(origin, direction, hits, length, layers, QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& hit : hits)
+        if (!hit.collider->attachedRigidbody()) return true;
+    return false;
+}
+} // namespace
 
 // Reports an obstacle straight ahead to the animator: low (something to vault) or high (a wall the
 // climb button can take on).
@@ -20,8 +35,8 @@ void HeroCtrl::WallGround() {
     const Vector3 up = hero->up();
     const Vector3 fwd = hero->forward();
     const float length = col->radius() * 1.6f;
-    const bool high = Physics::Raycast(pos + up * 1.4f, fwd, length, wallRunLayers);
-    const bool low = Physics::Raycast(pos + up * 0.6f, fwd, length, wallRunLayers);
+    const bool high = HitsWall(pos + up * 1.4f, fwd, length, wallRunLayers);
+    const bool low = HitsWall(pos + up * 0.6f, fwd, length, wallRunLayers);
     if (doJumpDown) a->SetInteger("RandomM", Random::Range(0, 3));
     a->SetBool("WallLow", low && !high);
     a->SetBool("WallHigh", high);
@@ -35,9 +50,9 @@ void HeroCtrl::WallRun() {
     const Vector3 fwd = hero->forward();
     const Vector3 right = hero->right();
     const float length = col->radius() + 0.2f;
-    const bool left = Physics::Raycast(origin, -right + fwd / 4, length, wallRunLayers);
-    const bool rightHit = Physics::Raycast(origin, right + fwd / 4, length, wallRunLayers);
-    const bool ahead = Physics::Raycast(origin, fwd, length, wallRunLayers);
+    const bool left = HitsWall(origin, -right + fwd / 4, length, wallRunLayers);
+    const bool rightHit = HitsWall(origin, right + fwd / 4, length, wallRunLayers);
+    const bool ahead = HitsWall(origin, fwd, length, wallRunLayers);
     if (a->IsInTransition(0) || rb->isKinematic()) return;
 
     auto start = [this](const char* state, const char* param) {

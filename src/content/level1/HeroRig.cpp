@@ -76,8 +76,8 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     ctrl->CurrentHealth = 100;
     ctrl->sprintHold = PlayerPrefs::GetInt(HeroCtrl::kSprintHoldKey) == 1;
     ctrl->groundLayers = ctrl->groundLayers1 = LayerMask::Ground;
-    // He runs up walls, not up lamp posts and trees.
-    ctrl->wallRunLayers = LayerMask::Ground & ~LayerMask::Bit(LayerMask::Furniture);
+    // He runs up and climbs over buildings and the climb walls, not lamp posts, trees, cars or people.
+    ctrl->wallRunLayers = LayerMask::Of({LayerMask::Default, LayerMask::Climb});
     ctrl->animCtrl = ModeControllers();
     AddHitVolumes(hero, *ctrl);
     AddWeapons(hero, *ctrl);
