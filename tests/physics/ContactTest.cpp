@@ -215,6 +215,20 @@ TEST_F(CollisionTest, LandingIsReportedOnceToBothSides) {
     EXPECT_NEAR(groundLog->last.relativeVelocity.y, -4.4f, 0.3f);
 }
 
+// Asleep on the ground the pair is carried along untouched: no second landing while it rests, and
+// one more once the crate is lifted off and lands again.
+TEST_F(CollisionTest, ARestingPairLastsWhileAsleepAndEndsWhenLiftedOff) {
+    RunSeconds(4);
+    ASSERT_TRUE(body->IsSleeping());
+    RunSeconds(2);
+    EXPECT_EQ(crateLog->lines, Lines{"hit Ground"});
+    crate->transform()->SetPosition({0, 2.5f, 0});
+    RunSeconds(3);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_EQ(crateLog->lines, (Lines{"hit Ground", "hit Ground"}));
+    EXPECT_EQ(groundLog->lines, (Lines{"hit Crate", "hit Crate"}));
+}
+
 TEST_F(CollisionTest, KinematicAgainstStaticIsNoCollision) {
     body->SetIsKinematic(true);
     crate->transform()->SetPosition({0, 0.4f, 0});

@@ -253,7 +253,11 @@ void PhysicsWorld::BuildCollider(Collider& c) {
         obj->setCollisionFlags(flags);
         obj->setActivationState(DISABLE_DEACTIVATION);
     } else {
+        // Asleep, as Bullet keeps its own static bodies, until it first moves: a pair of it and a
+        // body at rest is then left alone by the narrow phase, the island sort and the contact
+        // tracker. One that moves stays awake, so that the contacts of bodies resting on it follow.
         obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        obj->setActivationState(c.moves_ ? ACTIVE_TAG : ISLAND_SLEEPING);
     }
     obj->setWorldTransform(ColliderWorldPose(c));
     obj->setInterpolationWorldTransform(obj->getWorldTransform());
@@ -525,6 +529,7 @@ bool PhysicsWorld::SyncStandalone(Collider& c) {
     world_->updateSingleAabb(c.object_.get());
     c.syncedStamp_ = Transform::changeClock();
     if (!c.body_ && !c.moves_) {
+        c.object_->setActivationState(ACTIVE_TAG);
         c.moves_ = true;
         staticDirty_ = movingSetDirty_ = true;
     }
