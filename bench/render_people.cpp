@@ -154,6 +154,7 @@ void BM_Level1Windowed(benchmark::State& state) {
     state.counters["fps"] = frames / seconds;
     state.counters["bodies"] = Renderer::stats().bodies;
     state.counters["instances"] = Renderer::stats().instances;
+    state.counters["occluded"] = Renderer::stats().occluded;
     state.counters["shadowInstances"] = Renderer::stats().shadowInstances;
     state.counters["drawCalls"] = Renderer::stats().drawCalls;
     // Frames that drew the still casters' shadow map again rather than keeping it.

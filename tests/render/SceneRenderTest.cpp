@@ -97,14 +97,31 @@ TEST_F(SceneRenderTest, ManyIdenticalBoxesGoOutInOneInstancedDraw) {
     EXPECT_GT(Renderer::stats().instances, 300);
 }
 
+// A building hides what stands wholly behind it, which is left out; what peeks past its edge or
+// over its roof is drawn.
+TEST_F(SceneRenderTest, WhatABuildingHidesIsLeftOutAndWhatPeeksPastItIsDrawn) {
+    AddBox("Building", {0, 5, 20}, Color::gray())->transform()->SetLocalScale({10, 10, 4});
+    AddBox("Behind", {0, 2, 35}, Color::red());
+    GameObject* beside = AddBox("Beside", {9.7f, 2, 35}, Color::green());
+    GameObject* above = AddBox("Above", {0, 15.7f, 30}, Color::blue());
+    const Camera* eye = AddCamera("Main", {0, 1.5f, 0}, {0, 1.5f, 10})->GetComponent<Camera>();
+    const FrameCapture& frame = RenderAndCapture();
+    EXPECT_EQ(Renderer::stats().occluded, 1) << "only the box wholly behind";
+    EXPECT_EQ(Renderer::stats().instances, 3);
+    // The parts that show: the right of the box beside, the top of the one above.
+    EXPECT_TRUE(Greenish(PixelAt(frame, *eye, beside->transform()->position() + Vector3{0.4f, 0, -0.5f})));
+    EXPECT_TRUE(Bluish(PixelAt(frame, *eye, above->transform()->position() + Vector3{0, 0.4f, -0.5f})));
+}
+
 // Boxes every 10 m straight ahead up to 600 m: those wholly inside the fog's opaque distance are left
 // out, the rest still drawn.
 TEST_F(SceneRenderTest, WhatTheFogHidesWhollyIsNotDrawn) {
-    // Big enough to span pixels at 600 m, so that only the fog leaves them out.
+    // Big enough to span pixels at 600 m, so that only the fog leaves them out; too thin to be taken
+    // for a building that hides the ones behind it.
     for (int i = 1; i <= 60; ++i)
         AddBox("Block", {0, 0, static_cast<float>(i * 10)}, Color::gray())
             ->transform()
-            ->SetLocalScale(Vector3::one() * 5.0f);
+            ->SetLocalScale({5, 5, 1.5f});
     AddCamera("Main", {0, 0, 0}, {0, 0, 100});
     struct Case {
         bool fog;

@@ -22,6 +22,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OcclusionBuffer.h"
 #include "platform/render/PatternTextures.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSettings.h"
@@ -109,6 +110,18 @@ struct RendererState {
     // never have (drawn into the kept map).
     RenderQueue mainQueue, shadowQueue, stillShadowQueue;
     ShadowCasters stillCasters;
+    // What the view may show, before the buildings in front have had their say: it goes into the
+    // main queue unless the occlusion buffer hides it.
+    struct Candidate {
+        const Mesh* mesh;
+        glm::mat4 model;
+        const Material* material;
+        glm::vec3 center;
+        float radius, distance;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<glm::mat4> occluders;
+    OcclusionBuffer occlusion;
     std::vector<SkeletonRenderer::Limb> limbs;
     std::vector<Renderer::OverlayDrawer> overlays;
     bool captureNext = false;
@@ -323,6 +336,16 @@ constexpr float kSmallestPixelRadius = 0.6f;
 // A shape smaller than this on screen draws its coarse cut, if it has one, and smaller than the
 // next its coarse cut's own.
 constexpr float kCoarsePixelRadius = 20.0f, kCoarsestPixelRadius = 6.0f;
+// A solid box at least this wide on every side and this big on screen hides what is behind it
+// in the occlusion buffer: the city's buildings, not its kerbs and slabs.
+constexpr float kOccluderSide = 2.0f, kOccluderPixelRadius = 16.0f;
+
+bool Occludes(const Mesh& mesh, const glm::mat4& model, const Material& material, float pixels) {
+    if (&mesh != Mesh::Box().get() || material.color.a < 1.0f || pixels < kOccluderPixelRadius) return false;
+    const glm::vec3 s = SquaredScales(model);
+    return std::min(s.x, std::min(s.y, s.z)) >= kOccluderSide * kOccluderSide;
+}
+
 // A caster smaller than this, seen from the camera, is left out of the shadow map: its shadow would
 // be a smudge of a few pixels (a bollard down the street) for the full cost of its triangles.
 constexpr float kSmallestCasterPixelRadius = 6.0f;
@@ -348,9 +371,11 @@ void Gather(RendererState& s, const ViewReach& view, const ShadowReach* shadow) 
                    const Material& material, bool casts, const MeshRenderer* still) {
         const float distance = glm::length(center - view.eye);
         const float pixels = view.PixelRadius(center, radius, distance);
-        if (pixels >= kSmallestPixelRadius)
-            s.mainQueue.Add(mesh.coarse() ? CutFor(mesh, pixels * Slenderness(model)) : mesh, model, material,
-                            distance);
+        if (pixels >= kSmallestPixelRadius) {
+            if (Occludes(mesh, model, material, pixels)) s.occluders.push_back(model);
+            s.candidates.push_back({mesh.coarse() ? &CutFor(mesh, pixels * Slenderness(model)) : &mesh, model,
+                                    &material, center, radius, distance});
+        }
         if (!shadow || !casts || material.color.a < 1.0f) return;
         const bool seen = still ? radius >= shadow->smallestStillRadius
                                 : radius * view.pixelsPerUnit >= kSmallestCasterPixelRadius * distance;
@@ -368,6 +393,8 @@ void Gather(RendererState& s, const ViewReach& view, const ShadowReach* shadow) 
             add(*r->mesh, at.model, at.center, at.radius, r->material(), r->castShadows,
                 at.moved ? nullptr : r);
         }
+    for (const glm::mat4& box : s.occluders)
+        s.occlusion.AddBox(box, view.eye);
     for (SkeletonRenderer* sk : SkeletonRenderer::live()) {
         if (!sk->enabled()) continue;
         if (sk->body()) {
@@ -376,8 +403,9 @@ void Gather(RendererState& s, const ViewReach& view, const ShadowReach* shadow) 
             sk->BodyBounds(centre, radius);
             const float distance = glm::length(centre - view.eye);
             const BodyMesh* body = sk->body(view.pixelsPerUnit / std::max(distance, 1e-3f));
-            if (view.PixelRadius(centre, radius, distance) >= kSmallestPixelRadius ||
-                (shadow && sk->castShadows && shadow->frustum.Touches(centre, radius)))
+            const bool seen = view.PixelRadius(centre, radius, distance) >= kSmallestPixelRadius &&
+                              !s.occlusion.Hides(centre, radius);
+            if (seen || (shadow && sk->castShadows && shadow->frustum.Touches(centre, radius)))
                 s.bodies.entries.push_back({body, sk});
             continue;
         }
@@ -391,6 +419,11 @@ void Gather(RendererState& s, const ViewReach& view, const ShadowReach* shadow) 
                 sk->castShadows, nullptr);
         }
     }
+    for (const RendererState::Candidate& c : s.candidates)
+        if (!s.occlusion.Hides(c.center, c.radius))
+            s.mainQueue.Add(*c.mesh, c.model, *c.material, c.distance);
+        else
+            ++s.stats.occluded;
 }
 
 // Sorts the frame's bodies by mesh and writes their palette rows into the texture.
@@ -566,6 +599,9 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     const ShadowReach shadowReach{shadowFrustum, RenderSettings::shadowDistance * 0.65f * 2.0f /
                                                      static_cast<float>(s.shadowSize)};
     s.mainQueue.Clear();
+    s.candidates.clear();
+    s.occluders.clear();
+    s.occlusion.Begin(viewProj, static_cast<float>(width) / static_cast<float>(height));
     s.shadowQueue.Clear();
     s.stillShadowQueue.Clear();
     s.stillCasters = {};

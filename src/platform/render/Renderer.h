@@ -32,6 +32,8 @@ public:
         // The still casters' shadow map was drawn again (it is kept while the light's box and the
         // casters that never moved stay as they were; moving casters are drawn every frame).
         bool stillShadowsDrawn = false;
+        // Meshes in the view that the buildings in front hide, left out.
+        int occluded = 0;
         // The game thread's own work for the frame's draws: gathering every renderer and body,
         // the bodies' skinning matrices and their upload (the driver's work not included).
         double bodyPrepareMs = 0;
