@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 constexpr float kDt = 0.02f;
@@ -204,6 +205,30 @@ TEST_F(BodyTest, RemovingTheBodyLeavesTheObjectWhereItIs) {
     Body(top);
     RunSeconds(2);
     EXPECT_NEAR(top->transform()->position().y, p.y + 1, 0.05f);
+}
+
+// Bodies that leave among others: those left keep stepping as their own, and what is set on them
+// afterwards (drag, a kinematic move) reaches them and no other.
+TEST_F(BodyTest, BodiesLeftBehindKeepTheirOwnSettings) {
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 5; ++i) {
+        bodies.push_back(Body(Box("Crate", {i * 3.0f, 10, 0}, {1, 1, 1}), false));
+        bodies.back()->SetVelocity({0, 0, 1});
+    }
+    RunFrames(2);
+    Object::Destroy(bodies[0]);
+    Object::Destroy(bodies[2]);
+    RunFrames(1);
+    bodies[3]->SetDrag(10);
+    bodies[4]->SetIsKinematic(true);
+    bodies[4]->MovePosition({12, 12, 0});
+    RunFrames(1);
+    EXPECT_EQ(PhysicsWorld::Active().bodyCount(), 3);
+    EXPECT_NEAR(bodies[1]->velocity().z, 1, 1e-5f);
+    EXPECT_NEAR(bodies[3]->velocity().z, 1 / (1 + 10 * kDt), 1e-4f);
+    EXPECT_NEAR(bodies[4]->transform()->position().y, 12, 1e-4f);
+    EXPECT_NEAR(bodies[1]->transform()->position().y, 10, 1e-4f);
+    EXPECT_NEAR(bodies[1]->transform()->position().z, 4 * kDt, 1e-4f);
 }
 
 TEST_F(BodyTest, SettingsMadeBeforeAwakeTakeEffect) {

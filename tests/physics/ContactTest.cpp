@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ContactLog.h"
 #include "PhysicsFixture.h"
 #include "platform/core/Object.h"
@@ -161,6 +163,23 @@ TEST_F(TriggerTest, ChildCollidersReportToTheirObjectAndTheBody) {
     EXPECT_EQ(ballLog->lines, Lines{"enter Zone"});
 }
 
+// A crate that falls asleep inside the zone stays inside while it sleeps, and leaves once moved out.
+TEST_F(TriggerTest, ABodyAsleepInsideStaysInside) {
+    Box("Ground", {0, -1.5f, 0}, {20, 1, 20});
+    GameObject* crate = Box("Crate", {0, -0.4f, 0}, {0.5f, 0.5f, 0.5f});
+    Rigidbody* body = Body(crate);
+    auto* crateLog = crate->AddComponent<ContactLog>();
+    RunSeconds(4);
+    ASSERT_TRUE(body->IsSleeping());
+    RunSeconds(1);
+    EXPECT_EQ(crateLog->lines, (Lines{"enter Zone", "hit Ground"}));
+    EXPECT_EQ(zoneLog->lines, Lines{"enter Crate"});
+    crate->transform()->SetPosition({6, -0.75f, 0});
+    RunFrames(3);
+    EXPECT_EQ(crateLog->lines, (Lines{"enter Zone", "hit Ground", "exit Zone"}));
+    EXPECT_EQ(zoneLog->lines, (Lines{"enter Crate", "exit Crate"}));
+}
+
 TEST_F(TriggerTest, IgnoredLayersEndAndRefuseOverlaps) {
     ball->layer = LayerMask::Ragdoll;
     zone->layer = LayerMask::Climb;
@@ -227,6 +246,23 @@ TEST_F(CollisionTest, ARestingPairLastsWhileAsleepAndEndsWhenLiftedOff) {
     EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
     EXPECT_EQ(crateLog->lines, (Lines{"hit Ground", "hit Ground"}));
     EXPECT_EQ(groundLog->lines, (Lines{"hit Crate", "hit Crate"}));
+}
+
+// A body of two parts: each part lands once, told to the part and to the body, and stays landed
+// while the body sleeps.
+TEST_F(CollisionTest, EachPartOfACompoundLandsOnce) {
+    GameObject* frame = GameObject::Create("Frame");
+    frame->transform()->SetPosition({4, 1.5f, 0});
+    Box("Left", {3.5f, 1.5f, 0}, {0.5f, 0.5f, 0.5f}, frame);
+    Box("Right", {4.5f, 1.5f, 0}, {0.5f, 0.5f, 0.5f}, frame);
+    Rigidbody* frameBody = Body(frame);
+    auto* frameLog = frame->AddComponent<ContactLog>();
+    RunSeconds(5);
+    ASSERT_TRUE(frameBody->IsSleeping());
+    EXPECT_EQ(frameLog->lines, (Lines{"hit Ground", "hit Ground"}));
+    Lines parts = groundLog->lines;
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts, (Lines{"hit Crate", "hit Left", "hit Right"}));
 }
 
 TEST_F(CollisionTest, KinematicAgainstStaticIsNoCollision) {

@@ -1,5 +1,9 @@
 #pragma once
+#include <vector>
+
 #include <btBulletDynamicsCommon.h>
+
+struct BodySlot;
 
 // Bullet's world with the game's drag: after the solver, before positions move, each body's
 // velocity is divided by (1 + drag * dt) (and its angular velocity likewise).
@@ -7,10 +11,16 @@ class DragDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // The physics world's bodies, whose drag this world applies.
+    void SetBodies(const std::vector<BodySlot>* bodies) { bodies_ = bodies; }
+
     // The physics world refreshes the boxes of its own objects as it moves them; Bullet's pass
     // is left with the objects it does not know.
     void updateAabbs() override;
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
+
+private:
+    const std::vector<BodySlot>* bodies_ = nullptr;
 };

@@ -73,6 +73,17 @@ int Depth(const Transform* t) {
         ++d;
     return d;
 }
+
+// The latest change stamp of a transform and its parents, and how deep it sits, in one walk.
+uint64_t StampAndDepth(const Transform* t, int& depth) {
+    uint64_t latest = t->changeStamp();
+    depth = 0;
+    for (const Transform* p = t->parent(); p; p = p->parent()) {
+        latest = std::max(latest, p->changeStamp());
+        ++depth;
+    }
+    return latest;
+}
 } // namespace
 
 PhysicsWorld::PhysicsWorld()
@@ -84,6 +95,7 @@ PhysicsWorld::PhysicsWorld()
       world_(std::make_unique<DragDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                  config_.get())),
       contacts_(std::make_unique<ContactTracker>()) {
+    world_->SetBodies(&bodies_);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(BulletConvert::ToBt(Physics::gravity()));
     // Static colliders only need their box refreshed when they move.
@@ -107,11 +119,14 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (Collider* c : colliders_)
         O().colliders.emplace_back(c);
-    for (Rigidbody* b : bodies_)
+    std::vector<Rigidbody*> bodies;
+    for (const BodySlot& s : bodies_)
+        if (s.rigidbody) bodies.push_back(s.rigidbody);
+    for (Rigidbody* b : bodies)
         O().bodies.emplace_back(b);
     for (Collider* c : std::vector<Collider*>(colliders_))
         RemoveCollider(*c);
-    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
+    for (Rigidbody* b : bodies)
         RemoveBody(*b);
 }
 
@@ -203,9 +218,10 @@ const QueryTree& PhysicsWorld::movingTree() {
     if (!movingSetDirty_ && !movingTree_.Refresh()) movingSetDirty_ = true;
     if (movingSetDirty_) {
         movingTree_.Clear();
-        for (const Rigidbody* b : bodies_)
-            for (Collider* c : b->colliders_)
-                movingTree_.Add(*c, *c->shape_, c->builtLayer_, c->isTrigger_);
+        for (const BodySlot& s : bodies_)
+            if (s.rigidbody)
+                for (Collider* c : s.rigidbody->colliders_)
+                    movingTree_.Add(*c, *c->shape_, c->builtLayer_, c->isTrigger_);
         for (Collider* c : standalone_)
             if (!InStaticTree(*c)) movingTree_.Add(*c, *c->shape_, c->builtLayer_, c->isTrigger_);
         movingTree_.Build();
@@ -269,6 +285,7 @@ void PhysicsWorld::BuildCollider(Collider& c) {
 
 void PhysicsWorld::UnbuildCollider(Collider& c) {
     CollidersChanged();
+    if (contacts_) contacts_->Unbuilt(c);
     if (c.object_) {
         world_->removeCollisionObject(c.object_.get());
         standalone_.erase(std::remove(standalone_.begin(), standalone_.end(), &c), standalone_.end());
@@ -325,10 +342,20 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
         body.applyTorque(BulletConvert::ToBt(b.pendingTorque_));
     }
     b.pendingForce_ = b.pendingTorque_ = Vector3::zero();
-    b.syncedStamp_ = Transform::changeClock();
-    b.depth_ = Depth(t);
-    bodies_.push_back(&b);
-    bodiesSorted_ = false;
+    BodySlot slot;
+    slot.rigidbody = &b;
+    slot.body = &body;
+    slot.transform = b.transform();
+    slot.syncedStamp = Transform::changeClock();
+    slot.depth = Depth(t);
+    slot.kinematic = b.isKinematic_;
+    slot.drag = b.drag_;
+    slot.angularDrag = b.angularDrag_;
+    // Parents go first; a body no shallower than the last one keeps the order as it is.
+    if (!bodies_.empty() && bodies_.back().depth > slot.depth) bodiesSorted_ = false;
+    b.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(slot);
+    ++liveBodies_;
     // Colliders below that were static, or rode on a body further up, now ride on this one.
     for (Collider* c : b.gameObject()->GetComponentsInChildren<Collider>())
         if (c->world_ == this && c->body_ != &b && FindBody(*c) == &b) RebuildCollider(*c);
@@ -344,7 +371,13 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     RefreshJointsOf(b);
     b.body_.reset();
     b.compound_.reset();
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+    // The slot keeps its depth, so that the order stays sorted until it goes.
+    BodySlot& slot = SlotOf(b);
+    slot.rigidbody = nullptr;
+    slot.body = nullptr;
+    b.slot_ = -1;
+    bodiesLeft_ = true;
+    --liveBodies_;
     // Its colliders become static or join a body further up.
     rebuildScratch_.clear();
     for (Collider* c : colliders_)
@@ -360,6 +393,19 @@ void PhysicsWorld::ReinsertBody(Rigidbody& b) {
     b.ApplyMassProperties();
     world_->addRigidBody(b.body_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     b.ApplyGravity();
+    SlotOf(b).kinematic = b.isKinematic_;
+}
+
+BodySlot& PhysicsWorld::SlotOf(const Rigidbody& b) {
+    return bodies_[static_cast<size_t>(b.slot_)];
+}
+
+void PhysicsWorld::RefreshSlot(Rigidbody& b) {
+    BodySlot& s = SlotOf(b);
+    s.comOffset = b.comOffset_;
+    const Transform* t = b.transform();
+    s.childColliders = std::any_of(b.colliders_.begin(), b.colliders_.end(),
+                                   [t](const Collider* c) { return c->transform() != t; });
 }
 
 void PhysicsWorld::RebuildCompound(Rigidbody& b) {
@@ -406,6 +452,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
     body.setInterpolationWorldTransform(bodyPose);
     LayerFilter::SetLayers(body, layerBits);
     b.ApplyMassProperties();
+    RefreshSlot(b);
     if (body.getBroadphaseHandle()) {
         world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
                                                                                 dispatcher_.get());
@@ -421,24 +468,27 @@ bool PhysicsWorld::NeedsRebuild(const Collider& c) const {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    DropLeftBodies();
     rebuildScratch_.clear();
-    for (Collider* c : colliders_)
+    for (Collider* c : standalone_)
         if (NeedsRebuild(*c)) rebuildScratch_.push_back(c);
     if (!rebuildScratch_.empty()) {
         const std::vector<Collider*> changed = rebuildScratch_;
         for (Collider* c : changed)
             RebuildCollider(*c);
     }
-    for (Rigidbody* b : bodies_) {
-        const int d = Depth(b->transform());
-        if (d != b->depth_) {
-            b->depth_ = d;
+    // Rebuilding colliders adds or removes no body, so the slots stay where they are.
+    for (BodySlot& s : bodies_) {
+        int depth = 0;
+        s.seenStamp = StampAndDepth(s.transform, depth);
+        if (depth != s.depth) {
+            s.depth = depth;
             bodiesSorted_ = false;
         }
+        RebuildChangedColliders(s);
+        SyncBody(s);
     }
     if (!bodiesSorted_) SortBodies();
-    for (Rigidbody* b : bodies_)
-        SyncBody(*b);
     RefreshMovedJoints();
     // A rescaled collider gets a new shape; that changes the list, so it waits for the loop's end.
     rebuildScratch_.clear();
@@ -449,16 +499,48 @@ void PhysicsWorld::SyncTransforms() {
         RebuildCollider(*c);
 }
 
+void PhysicsWorld::DropLeftBodies() {
+    if (!bodiesLeft_) return;
+    auto left = [](const BodySlot& s) { return !s.rigidbody; };
+    const auto first = std::find_if(bodies_.begin(), bodies_.end(), left);
+    const size_t from = static_cast<size_t>(first - bodies_.begin());
+    bodies_.erase(std::remove_if(first, bodies_.end(), left), bodies_.end());
+    for (size_t i = from; i < bodies_.size(); ++i)
+        bodies_[i].rigidbody->slot_ = static_cast<int>(i);
+    bodiesLeft_ = false;
+}
+
+// Colliders of the body whose object changed layer or parent. Those on the body's own object are
+// told by the slot, without a look at each; colliders on child objects are each looked at.
+void PhysicsWorld::RebuildChangedColliders(BodySlot& s) {
+    const int layer = s.transform->gameObject()->layer;
+    const Transform* parent = s.transform->parent();
+    if (!s.childColliders && layer == s.builtLayer && parent == s.builtParent) return;
+    rebuildScratch_.clear();
+    for (Collider* c : s.rigidbody->colliders_)
+        if (NeedsRebuild(*c)) rebuildScratch_.push_back(c);
+    if (!rebuildScratch_.empty()) {
+        const std::vector<Collider*> changed = rebuildScratch_;
+        for (Collider* c : changed)
+            RebuildCollider(*c);
+    }
+    s.builtLayer = layer;
+    s.builtParent = parent;
+}
+
 void PhysicsWorld::SortBodies() {
     std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+                     [](const BodySlot& a, const BodySlot& b) { return a.depth < b.depth; });
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i].rigidbody) bodies_[i].rigidbody->slot_ = static_cast<int>(i);
     bodiesSorted_ = true;
 }
 
-void PhysicsWorld::SyncBody(Rigidbody& b) {
-    btRigidBody& body = *b.body_;
-    const Transform* t = b.transform();
-    const bool moved = t->hierarchyChangeStamp() > b.syncedStamp_;
+void PhysicsWorld::SyncBody(BodySlot& s) {
+    Rigidbody& b = *s.rigidbody;
+    btRigidBody& body = *s.body;
+    const Transform* t = s.transform;
+    const bool moved = s.seenStamp > s.syncedStamp;
     if (moved) {
         bool rescaled = false;
         for (Collider* c : b.colliders_)
@@ -468,7 +550,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
                 RebuildCollider(*c);
         }
     }
-    if (b.hasMovePosition_ || b.hasMoveRotation_) {
+    if (s.moveQueued) {
         const btTransform current = body.getWorldTransform();
         const Quaternion rot =
             b.hasMoveRotation_ ? b.moveRotation_ : BulletConvert::FromBt(current.getRotation());
@@ -477,8 +559,9 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
         body.setWorldTransform(target);
         // A kinematic body sweeps there (Bullet derives its velocity); a dynamic one is placed.
         if (!b.isKinematic_) body.setInterpolationWorldTransform(target);
-        b.writeKinematic_ = b.isKinematic_;
+        s.writeKinematic = b.isKinematic_;
         b.hasMovePosition_ = b.hasMoveRotation_ = false;
+        s.moveQueued = false;
         b.Wake();
         world_->updateSingleAabb(&body);
         BodyMoved(b);
@@ -490,10 +573,10 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
         world_->updateSingleAabb(&body);
         BodyMoved(b);
     }
-    SyncChildren(b);
-    b.syncedStamp_ = Transform::changeClock();
-    b.wasActive_ = body.isActive();
-    b.contactVelocity_ = BulletConvert::FromBt(body.getLinearVelocity());
+    if (s.childColliders) SyncChildren(b);
+    if (moved || s.childColliders) s.syncedStamp = Transform::changeClock();
+    s.wasActive = body.isActive();
+    s.startVelocity = BulletConvert::FromBt(body.getLinearVelocity());
 }
 
 void PhysicsWorld::SyncChildren(Rigidbody& b) {
@@ -538,18 +621,23 @@ bool PhysicsWorld::SyncStandalone(Collider& c) {
 }
 
 void PhysicsWorld::WriteBack() {
-    for (Rigidbody* b : bodies_) {
-        const bool dynamic = !b->isKinematic_ && (b->wasActive_ || b->body_->isActive());
-        if (!dynamic && !b->writeKinematic_) continue;
-        b->writeKinematic_ = false;
-        const btTransform& pose = b->body_->getWorldTransform();
+    // Only what Bullet moved: awake bodies (and those that fell asleep in this step), and kinematic
+    // ones that swept to a MovePosition.
+    for (BodySlot& s : bodies_) {
+        if (!s.rigidbody) continue;
+        const bool dynamic = !s.kinematic && (s.wasActive || s.body->isActive());
+        if (!dynamic && !s.writeKinematic) continue;
+        s.writeKinematic = false;
+        const btTransform& pose = s.body->getWorldTransform();
         const Quaternion rot = BulletConvert::FromBt(pose.getRotation());
-        b->transform()->SetPositionAndRotation(BulletConvert::FromBt(pose.getOrigin()) - rot * b->comOffset_,
-                                               rot);
-        b->syncedStamp_ = Transform::changeClock();
+        Vector3 position = BulletConvert::FromBt(pose.getOrigin());
+        // Most bodies are one collider round its centre: no offset to turn.
+        if (s.comOffset.x != 0 || s.comOffset.y != 0 || s.comOffset.z != 0) position -= rot * s.comOffset;
+        s.transform->SetPositionAndRotation(position, rot);
+        s.syncedStamp = Transform::changeClock();
         // Bullet refreshes boxes before a step; queries until then need the moved one.
-        world_->updateSingleAabb(b->body_.get());
-        BodyMoved(*b);
+        world_->updateSingleAabb(s.body);
+        if (!movingSetDirty_) BodyMoved(*s.rigidbody);
     }
 }
 
@@ -557,7 +645,9 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::GravityChanged() {
     world_->setGravity(BulletConvert::ToBt(Physics::gravity()));
-    for (Rigidbody* b : bodies_) {
+    for (const BodySlot& s : bodies_) {
+        Rigidbody* b = s.rigidbody;
+        if (!b) continue;
         b->ApplyGravity();
         if (!b->isKinematic_ && b->useGravity_) b->Wake();
     }
@@ -573,8 +663,9 @@ void PhysicsWorld::LayerMatrixChanged() {
         world_->addCollisionObject(c->object_.get(), btBroadphaseProxy::AllFilter,
                                    btBroadphaseProxy::AllFilter);
     }
-    for (Rigidbody* b : bodies_) {
-        LayerFilter::SetLayers(*b->body_, b->body_->getUserIndex2());
-        ReinsertBody(*b);
+    for (const BodySlot& s : bodies_) {
+        if (!s.rigidbody) continue;
+        LayerFilter::SetLayers(*s.body, s.body->getUserIndex2());
+        ReinsertBody(*s.rigidbody);
     }
 }

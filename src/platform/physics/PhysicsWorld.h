@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/SceneService.h"
+#include "platform/physics/BodySlot.h"
 #include "platform/physics/QueryTree.h"
 
 struct Vector3;
@@ -41,7 +42,7 @@ public:
 
     btDiscreteDynamicsWorld& dynamicsWorld();
     btCollisionDispatcher& dispatcher() { return *dispatcher_; }
-    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int bodyCount() const { return liveBodies_; }
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
     // Component side.
@@ -67,14 +68,21 @@ public:
     void ColliderMoved(const Collider& c);
     // The collider a Bullet object and child index stand for (null when unknown).
     static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
+    // A body's slot; valid while the body is in this world, until the next sync.
+    BodySlot& SlotOf(const Rigidbody& b);
+    const std::vector<BodySlot>& bodySlots() const { return bodies_; }
 
 private:
     void BuildCollider(Collider& c);
     void UnbuildCollider(Collider& c);
     Rigidbody* FindBody(const Collider& c) const;
     void RebuildCompound(Rigidbody& b);
-    void SyncBody(Rigidbody& b);
+    // Drops the slots of bodies that left, keeping the order of the rest.
+    void DropLeftBodies();
+    void RebuildChangedColliders(BodySlot& s);
+    void SyncBody(BodySlot& s);
     void SyncChildren(Rigidbody& b);
+    void RefreshSlot(Rigidbody& b);
     // False when the collider was rescaled and needs a new shape.
     bool SyncStandalone(Collider& c);
     bool NeedsRebuild(const Collider& c) const;
@@ -95,7 +103,10 @@ private:
     std::unique_ptr<LayerFilter> filter_;
     std::unique_ptr<DragDynamicsWorld> world_;
     std::unique_ptr<ContactTracker> contacts_;
-    std::vector<Rigidbody*> bodies_;
+    // In sync order: parents before their children, so that a child writes its pose after them.
+    std::vector<BodySlot> bodies_;
+    int liveBodies_ = 0;
+    bool bodiesLeft_ = false;
     std::vector<Collider*> colliders_;
     // Colliders with their own Bullet object: static, trigger and mesh colliders.
     std::vector<Collider*> standalone_;

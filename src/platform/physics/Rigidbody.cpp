@@ -93,10 +93,12 @@ void Rigidbody::SetIsKinematic(bool on) {
 
 void Rigidbody::SetDrag(float drag) {
     drag_ = drag > 0 ? drag : 0;
+    if (world_) world_->SlotOf(*this).drag = drag_;
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
     angularDrag_ = drag > 0 ? drag : 0;
+    if (world_) world_->SlotOf(*this).angularDrag = angularDrag_;
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
@@ -205,7 +207,11 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 }
 
 bool Rigidbody::TransformMovedSinceSync() const {
-    return transform()->hierarchyChangeStamp() > syncedStamp_;
+    return transform()->hierarchyChangeStamp() > world_->SlotOf(*this).syncedStamp;
+}
+
+Vector3 Rigidbody::stepStartVelocity() const {
+    return world_ ? world_->SlotOf(*this).startVelocity : Vector3::zero();
 }
 
 Vector3 Rigidbody::position() const {
@@ -250,6 +256,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
     }
     movePosition_ = p;
     hasMovePosition_ = true;
+    world_->SlotOf(*this).moveQueued = true;
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
@@ -259,6 +266,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     }
     moveRotation_ = q;
     hasMoveRotation_ = true;
+    world_->SlotOf(*this).moveQueued = true;
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {

@@ -82,7 +82,7 @@ public:
     // Centre of mass relative to the transform's position, in the transform's rotated frame.
     const Vector3& comOffset() const { return comOffset_; }
     // Velocity at the start of the last step: what a collision reports.
-    const Vector3& stepStartVelocity() const { return contactVelocity_; }
+    Vector3 stepStartVelocity() const;
 
 private:
     friend class PhysicsWorld;
@@ -120,13 +120,10 @@ private:
     // Forces asked for before the body joined a world, applied in its first step.
     Vector3 pendingForce_;
     Vector3 pendingTorque_;
-    Vector3 contactVelocity_;
-    uint64_t syncedStamp_ = 0;
-    bool wasActive_ = false;
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
-    bool writeKinematic_ = false;
     Vector3 movePosition_;
     Quaternion moveRotation_;
-    int depth_ = 0;
+    // The body's place in its world's slots (-1 while not in a world).
+    int slot_ = -1;
 };
