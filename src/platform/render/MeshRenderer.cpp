@@ -10,6 +10,7 @@
 #include "platform/render/TransformMatrix.h"
 
 void MeshRenderer::OnEnable() {
+    transform_ = transform();
     LiveList<MeshRenderer>::Get().Add(this);
 }
 
@@ -27,11 +28,12 @@ void MeshRenderer::Inspect(Inspector& inspector) {
 }
 
 const MeshRenderer::Placement& MeshRenderer::placement() const {
-    const uint64_t stamp = transform()->hierarchyChangeStamp();
+    const Transform* t = transform_ ? transform_ : transform();
+    const uint64_t stamp = t->hierarchyChangeStamp();
     if (placement_.mesh != mesh.get() || placement_.stamp != stamp) {
         placement_.moved = placement_.moved || placement_.mesh != nullptr;
         const Vector3 c = mesh->boundsCenter();
-        placement_.model = WorldMatrix(*transform());
+        placement_.model = WorldMatrix(*t);
         placement_.center = glm::vec3(placement_.model * glm::vec4(c.x, c.y, c.z, 1.0f));
         placement_.radius = mesh->boundsRadius() * LargestScale(placement_.model);
         placement_.mesh = mesh.get();

@@ -48,6 +48,14 @@ public:
         bool moved = false;
     };
     const Placement& placement() const;
+    // Ask the processor to fetch what placement() reads, a few renderers ahead of a loop over
+    // thousands of them: first the renderer itself, then (once it is there) its transform.
+    void PrefetchSelf() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&placement_);
+        __builtin_prefetch(&placement_.stamp);
+    }
+    void PrefetchTransform() const { __builtin_prefetch(transform_); }
 
     // The largest axis scale of a world matrix: how much it grows a bounding sphere.
     static float LargestScale(const glm::mat4& model);
@@ -56,6 +64,8 @@ private:
     template <class> friend class LiveList;
     Material material_;
     mutable Placement placement_;
+    // The object's, kept while live so that placement() reaches it in one step.
+    Transform* transform_ = nullptr;
     bool enabled_ = true;
     int liveSlot_ = -1;
 };

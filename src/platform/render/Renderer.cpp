@@ -387,12 +387,20 @@ void Gather(RendererState& s, const ViewReach& view, const ShadowReach* shadow) 
             s.shadowQueue.Add(CutFor(mesh, 0), model, material, 0.0f);
         }
     };
-    for (MeshRenderer* r : MeshRenderer::live())
+    // Renderers lie all over memory: fetch the next ones, and their transforms, while this one is
+    // worked on.
+    const std::vector<MeshRenderer*>& renderers = MeshRenderer::live();
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        if (i + 2 * kAhead < renderers.size()) renderers[i + 2 * kAhead]->PrefetchSelf();
+        if (i + kAhead < renderers.size()) renderers[i + kAhead]->PrefetchTransform();
+        MeshRenderer* r = renderers[i];
         if (r->enabled() && r->mesh) {
             const MeshRenderer::Placement& at = r->placement();
             add(*r->mesh, at.model, at.center, at.radius, r->material(), r->castShadows,
                 at.moved ? nullptr : r);
         }
+    }
     for (const glm::mat4& box : s.occluders)
         s.occlusion.AddBox(box, view.eye);
     for (SkeletonRenderer* sk : SkeletonRenderer::live()) {
