@@ -7,16 +7,20 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "BenchEngine.h"
 #include "app/EngineSetup.h"
 #include "content/ContentScenes.h"
 #include "content/HumanoidRig.h"
+#include "content/level1/Level1Streets.h"
 #include "missions/UIManager.h"
 #include "platform/core/ConstructionScope.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
@@ -61,28 +65,16 @@ void CloseWindow() {
     SceneManager::Reset();
 }
 
-// Thread CPU time of the render phase alone, per frame, and the renderer's own share of it.
-double RenderCpuMs(benchmark::State& state) {
-    double cpu = 0, prepare = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
-        Renderer::RenderFrame();
-        glFinish();
-        cpu += ThreadCpuSeconds() - start;
-        prepare += Renderer::stats().bodyPrepareMs;
-        ++frames;
-    }
-    state.counters["gather_and_upload_ms"] = prepare / frames;
-    return cpu * 1000.0 / frames;
-}
-
-// 200 people in a crowd in front of the camera: what their bodies cost the game's thread. The
-// gathering, skinning matrices and upload are ours ("gather_and_upload_ms"); "render_cpu_ms" is the
-// whole render phase on this thread, where a software GL also shades every vertex.
+// 200 people in a crowd in front of the camera, walking at their own paces, every fourth turning on
+// the spot, so their poses change every frame: what drawing them costs the game's thread. Each
+// iteration is a whole frame (animation included) whose render phase is timed: "render_cpu_ms" is
+// that phase on this thread, where a software GL also shades every vertex, with whatever the renderer
+// redraws of the crowd that frame; "gather_and_upload_ms" is the renderer's own share (gathering,
+// skinning matrices, upload).
 void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
     BenchEngine engine;
     if (!OpenWindow(state)) return;
+    std::vector<Transform*> turning;
     {
         ConstructionScope scope;
         for (int i = 0; i < 200; ++i) {
@@ -91,8 +83,12 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
             s.position = {static_cast<float>(i % 20) * 1.2f - 12, 0, 6 + static_cast<float>(i / 20) * 1.5f};
             s.yaw = static_cast<float>(i * 37 % 360);
             s.proportions = HumanoidRig::Scaled(0.9f + static_cast<float>(i % 3) * 0.08f);
+            s.controller = Level1Streets::PedestrianController();
             HumanoidRig::DressAsPasserBy(s, static_cast<uint32_t>(i));
-            HumanoidRig::Build(s);
+            HumanoidRigParts rig = HumanoidRig::Build(s);
+            rig.body->SetIsKinematic(true);
+            rig.animator->SetFloat("Forward", 0.3f + 0.7f * static_cast<float>(i % 7) / 6.0f);
+            if (i % 4 == 0) turning.push_back(rig.root->transform());
         }
         GameObject* cam = GameObject::Create("Camera");
         cam->transform()->SetPosition({0, 6, -6});
@@ -100,12 +96,30 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
         cam->AddComponent<Camera>();
         GameObject::Create("Sun")->AddComponent<Light>();
     }
-    FrameLoop::RunFrame();
-    const double renderCpu = RenderCpuMs(state);
+    for (int i = 0; i < 10; ++i)
+        FrameLoop::RunFrame();
+    double cpu = 0, prepare = 0;
+    FrameLoop::hooks().render = [&] {
+        const double start = ThreadCpuSeconds();
+        Renderer::RenderFrame();
+        glFinish();
+        cpu += ThreadCpuSeconds() - start;
+        prepare += Renderer::stats().bodyPrepareMs;
+    };
+    // A quarter turn a second.
+    const Quaternion turn = Quaternion::Euler(0, 90 * 0.02f, 0);
+    int frames = 0;
+    for (auto _ : state) {
+        for (Transform* t : turning)
+            t->SetRotation(turn * t->rotation());
+        FrameLoop::RunFrame();
+        ++frames;
+    }
+    state.counters["gather_and_upload_ms"] = prepare / frames;
+    state.counters["render_cpu_ms"] = cpu * 1000.0 / frames;
     state.counters["bodies"] = Renderer::stats().bodies;
     state.counters["drawCalls"] = Renderer::stats().drawCalls;
     CountTriangles(state);
-    state.counters["render_cpu_ms"] = renderCpu;
     CloseWindow();
 }
 BENCHMARK(BM_TwoHundredSkinnedPeople)->Unit(benchmark::kMillisecond)->Iterations(60);
