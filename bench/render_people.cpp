@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
@@ -57,6 +60,16 @@ void CountTriangles(benchmark::State& state) {
     state.counters["body_triangles"] = static_cast<double>(st.bodyTriangles);
     state.counters["shadow_triangles"] = static_cast<double>(st.shadowTriangles);
     state.counters["shadow_body_triangles"] = static_cast<double>(st.shadowBodyTriangles);
+}
+
+// With WEBCITY_BENCH_SCREENSHOT set, a frame more, kept as a PNG there: what the figures were for.
+void SaveScreenshot() {
+    const char* path = std::getenv("WEBCITY_BENCH_SCREENSHOT");
+    if (!path) return;
+    Renderer::CaptureNextFrame();
+    FrameLoop::RunFrame();
+    std::string error;
+    if (!PngWriter::Write(path, Renderer::lastCapture(), error)) std::fprintf(stderr, "%s\n", error.c_str());
 }
 
 void CloseWindow() {
@@ -98,13 +111,16 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
     }
     for (int i = 0; i < 10; ++i)
         FrameLoop::RunFrame();
-    double cpu = 0, prepare = 0;
+    double cpu = 0, prepare = 0, refreshes = 0, refreshTriangles = 0;
     FrameLoop::hooks().render = [&] {
         const double start = ThreadCpuSeconds();
         Renderer::RenderFrame();
         glFinish();
         cpu += ThreadCpuSeconds() - start;
-        prepare += Renderer::stats().bodyPrepareMs;
+        const Renderer::Stats& st = Renderer::stats();
+        prepare += st.bodyPrepareMs;
+        refreshes += st.impostorRefreshes;
+        refreshTriangles += static_cast<double>(st.impostorRefreshTriangles);
     };
     // A quarter turn a second.
     const Quaternion turn = Quaternion::Euler(0, 90 * 0.02f, 0);
@@ -115,14 +131,18 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
         FrameLoop::RunFrame();
         ++frames;
     }
+    SaveScreenshot();
     state.counters["gather_and_upload_ms"] = prepare / frames;
     state.counters["render_cpu_ms"] = cpu * 1000.0 / frames;
+    state.counters["impostors"] = Renderer::stats().impostors;
+    state.counters["redrawn_a_frame"] = refreshes / frames;
+    state.counters["redrawn_triangles"] = refreshTriangles / frames;
     state.counters["bodies"] = Renderer::stats().bodies;
     state.counters["drawCalls"] = Renderer::stats().drawCalls;
     CountTriangles(state);
     CloseWindow();
 }
-BENCHMARK(BM_TwoHundredSkinnedPeople)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_TwoHundredSkinnedPeople)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The gameplay scene at 1280x720 as the player sees it from the start, frame pacing off: frames per
 // second of real time, everything included. On a shared machine the rate follows the load, so the

@@ -162,3 +162,18 @@ TEST_F(SkinnedBodyTest, PrimaryRegionsWearTheMaterialColour) {
     figure->material.color = Color{0.1f, 0.1f, 0.9f, 1};
     EXPECT_TRUE(Bluish(PixelAt(RenderAndCapture(), *camera, chest)));
 }
+
+// Down the street a body is a picture from the atlas on one quad: it still covers its bones, bent or
+// not, and wears its own colours.
+TEST_F(SkinnedBodyTest, ADistantBodyDrawnFromItsPictureCoversItsBones) {
+    camera->transform()->SetPosition({0, 1.0f, 4.2f});
+    camera->transform()->LookAt(Vector3{0, 0.9f, 0});
+    EXPECT_EQ(Gaps(RenderAndCapture()), "") << "at rest";
+    EXPECT_EQ(Renderer::stats().impostors, 1);
+    EXPECT_EQ(Renderer::stats().bodies, 0) << "no mesh drawn as well";
+
+    Bend(B::LeftUpperArm, {0, 0, -80});
+    Bend(B::RightLowerArm, {-100, 0, 0});
+    Bend(B::LeftUpperLeg, {-60, 0, 0});
+    EXPECT_EQ(Gaps(RenderAndCapture()), "") << "bent: the picture follows the pose";
+}

@@ -14,6 +14,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/BodyImpostors.h"
 #include "platform/render/BodyMesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
@@ -92,6 +93,8 @@ struct RendererState {
     int bodyPalette = -1, bodyFirstRow = -1, bodyDepthPalette = -1, bodyDepthFirstRow = -1,
         bodyDepthLightViewProj = -1;
     BodyDraws bodies;
+    BodyImpostors impostors;
+    LitUniforms impostorU{};
     int depthLightViewProj = -1;
     int linesViewProj = -1;
     unsigned instanceVbo = 0;
@@ -207,6 +210,9 @@ bool EnsureResources(RendererState& s) {
         s.broken = true;
         return false;
     }
+    // Without impostors every body is drawn as a mesh.
+    if (!s.impostors.Build(bodyFragment, error)) Debug::LogError("renderer: " + error);
+    s.impostorU = LocateLitUniforms(s.impostors.refreshProgram());
     s.u = LocateLitUniforms(s.lit);
     s.patternU = LocateLitUniforms(s.litPattern);
     s.bodyU = LocateLitUniforms(s.body);
@@ -410,10 +416,15 @@ void Gather(RendererState& s, const ViewReach& view, const ShadowReach* shadow) 
             float radius = 0;
             sk->BodyBounds(centre, radius);
             const float distance = glm::length(centre - view.eye);
-            const BodyMesh* body = sk->body(view.pixelsPerUnit / std::max(distance, 1e-3f));
-            const bool seen = view.PixelRadius(centre, radius, distance) >= kSmallestPixelRadius &&
-                              !s.occlusion.Hides(centre, radius);
-            if (seen || (shadow && sk->castShadows && shadow->frustum.Touches(centre, radius)))
+            const float pixelsPerMetre = view.pixelsPerUnit / std::max(distance, 1e-3f);
+            const BodyMesh* body = sk->body(pixelsPerMetre);
+            const bool inView = view.PixelRadius(centre, radius, distance) >= kSmallestPixelRadius &&
+                                !s.occlusion.Hides(centre, radius);
+            const bool casts = shadow && sk->castShadows && shadow->frustum.Touches(centre, radius);
+            if (!inView && !casts) continue;
+            const float tall = sk->PixelsTall(pixelsPerMetre);
+            if (tall >= BodyImpostors::kPixelsTall ||
+                !s.impostors.Add(*sk, *body, centre, tall, inView, casts))
                 s.bodies.entries.push_back({body, sk});
             continue;
         }
@@ -524,6 +535,7 @@ void DrawShadowPass(RendererState& s, const glm::mat4& lightViewProj) {
         glUniform1i(s.bodyDepthPalette, kPaletteUnit);
         DrawBodies(s, s.bodyDepthFirstRow, true, s.stats.shadowBodyTriangles);
     }
+    s.impostors.DrawShadows(lightViewProj);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -614,6 +626,7 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     s.stillShadowQueue.Clear();
     s.stillCasters = {};
     s.bodies.entries.clear();
+    s.impostors.Begin();
     const auto gatherStart = std::chrono::steady_clock::now();
     const Frustum viewFrustum(viewProj);
     const float pixelsPerUnit =
@@ -624,6 +637,12 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
            shadows ? &shadowReach : nullptr);
     s.mainQueue.Finish();
     UploadBodies(s);
+    const glm::vec3 eye = ToGlm(camera.transform()->position());
+    s.impostors.Prepare(eye, pixelsPerUnit,
+                        ToGlm(light ? Vector3::Normalize(light->transform()->forward()) : Vector3::down()));
+    s.stats.impostors = s.impostors.count();
+    s.stats.impostorRefreshes = s.impostors.refreshed();
+    s.stats.impostorRefreshTriangles = s.impostors.refreshTriangles();
     s.stats.bodies = static_cast<int>(s.bodies.entries.size());
     s.stats.bodyPrepareMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
@@ -638,6 +657,11 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     glFrontFace(GL_CW);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (shadows) DrawShadowPass(s, lightViewProj);
+    if (s.impostors.refreshed() > 0) {
+        SetLitUniforms(s, s.impostors.refreshProgram(), s.impostorU, camera, viewProj, lightViewProj, light,
+                       shadows);
+        s.impostors.Refresh();
+    }
 
     glViewport(0, 0, width, height);
     const Color& bg = camera.backgroundColor;
@@ -653,6 +677,7 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
         glUniform1i(s.bodyPalette, kPaletteUnit);
         DrawBodies(s, s.bodyFirstRow, false, s.stats.bodyTriangles);
     }
+    s.impostors.Draw(viewProj);
     if (RenderSettings::sky) DrawSky(s, camera, viewProj, light);
     DrawRuns(s, s.mainQueue, true, world, s.stats.triangles);
     DrawDebugLines(s, viewProj);
@@ -746,6 +771,7 @@ void Renderer::Shutdown() {
     s.body.Release();
     s.sky.Release();
     s.bodyDepth.Release();
+    s.impostors.Release();
     s.bodies = {};
     s.instanceVbo = s.lineVbo = s.lineVao = s.skyVao = s.shadowFbo = s.shadowTexture = s.patternTexture = 0;
     s.stillShadowFbo = s.stillShadowTexture = 0;

@@ -25,8 +25,11 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int shadowInstances = 0;
-        // Skinned bodies drawn (in view or casting into it).
+        // Skinned bodies drawn as meshes (in view or casting into it).
         int bodies = 0;
+        // Bodies drawn as pictures from the atlas, the pictures redrawn this frame and their triangles.
+        int impostors = 0, impostorRefreshes = 0;
+        long impostorRefreshTriangles = 0;
         // Triangles submitted: meshes and bodies, in the view and in the shadow map.
         long triangles = 0, bodyTriangles = 0, shadowTriangles = 0, shadowBodyTriangles = 0;
         // The still casters' shadow map was drawn again (it is kept while the light's box and the

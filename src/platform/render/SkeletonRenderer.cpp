@@ -107,10 +107,14 @@ const BodyMesh* SkeletonRenderer::body(float pixelsPerMetre) {
         }
     }
     if (!skinned || !body_) return nullptr;
-    const float tall = height_ * std::fabs(transform()->lossyScale().y) * pixelsPerMetre;
+    const float tall = PixelsTall(pixelsPerMetre);
     if (tall >= kNearPixelsTall) return body_.get();
     if (tall >= kFarPixelsTall) return farBody_.get();
     return tall >= kDistantPixelsTall ? distantBody_.get() : tinyBody_.get();
+}
+
+float SkeletonRenderer::PixelsTall(float pixelsPerMetre) const {
+    return height_ * std::fabs(transform()->lossyScale().y) * pixelsPerMetre;
 }
 
 void SkeletonRenderer::BodyBounds(glm::vec3& centre, float& radius) const {

@@ -59,10 +59,15 @@ public:
     // The skinned body to draw where a metre at its distance spans `pixelsPerMetre` on screen, or
     // null when this figure is drawn from limbs.
     const BodyMesh* body(float pixelsPerMetre = std::numeric_limits<float>::infinity());
+    // How tall the standing body is on screen where a metre spans `pixelsPerMetre` (after body()).
+    float PixelsTall(float pixelsPerMetre) const;
     // The body's bounding sphere in the world this frame.
     void BodyBounds(glm::vec3& centre, float& radius) const;
     // Writes this frame's kPaletteTexels texels (4 floats each) for the body.
     void WriteBodyPalette(float* texels) const;
+
+    // Renderer side: the atlas cell holding this body's picture, -1 for none.
+    int impostorCell = -1;
 
     void OnEnable() override;
     void OnDisable() override;
