@@ -306,6 +306,15 @@ void NavMesh::Unregister(NavMeshAgent* agent) {
     agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
 }
 
+void NavMesh::AddObstacle(NavMeshObstacle* obstacle) {
+    if (std::find(obstacles_.begin(), obstacles_.end(), obstacle) == obstacles_.end())
+        obstacles_.push_back(obstacle);
+}
+
+void NavMesh::RemoveObstacle(NavMeshObstacle* obstacle) {
+    obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), obstacle), obstacles_.end());
+}
+
 // Code that moved an agent's object since the last step is taken over first, then the crowd plans
 // and steers everyone at once, then each agent writes back what it owns.
 bool NavMesh::TakePlanningTurn() {

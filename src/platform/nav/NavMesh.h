@@ -13,6 +13,7 @@
 
 class Scene;
 class NavMeshAgent;
+class NavMeshObstacle;
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
@@ -83,6 +84,10 @@ public:
     void WaitForPlanning(NavMeshAgent* agent);
     void StopWaiting(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
+    // What walkers keep clear of.
+    void AddObstacle(NavMeshObstacle* obstacle);
+    void RemoveObstacle(NavMeshObstacle* obstacle);
+    const std::vector<NavMeshObstacle*>& obstacles() const { return obstacles_; }
 
 private:
     struct DetourDeleter {
@@ -104,6 +109,7 @@ private:
     // Running total of the triangles' areas, for even random points.
     std::vector<float> cumulativeArea_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshObstacle*> obstacles_;
     unsigned revision_ = 0;
     int plansThisFrame_ = 0;
     std::vector<NavMeshAgent*> waiting_;

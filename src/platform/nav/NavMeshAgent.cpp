@@ -15,7 +15,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Vector2.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshObstacle.h"
 
 namespace {
 // How far a destination may lie from the mesh and still be taken (half extents of the search box).
@@ -26,6 +28,7 @@ constexpr float kArrived = 0.05f;
 constexpr float kHeadway = 0.1f;
 constexpr float kStuckSeconds = 1.0f;
 constexpr float kUnwedgeRadius = 1.5f;
+constexpr float kEdgeSlack = 0.001f;
 
 float UnitRandom() {
     return std::min(Random::value(), 0.99999994f);
@@ -33,6 +36,49 @@ float UnitRandom() {
 
 Vector3 V(const float* p) {
     return Vector3(p[0], p[1], p[2]);
+}
+
+// A mesh point within kUnwedgeRadius of `at`, drawn evenly over the disc, for which `free` holds.
+// (Detour's own random point "around a circle" lies anywhere in a polygon the circle touches:
+// metres off on an open square.)
+template <class Free>
+bool SpotNear(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* at, Free free,
+              float* spot) {
+    constexpr int kTries = 8;
+    const float reach[3] = {kUnwedgeRadius, 1, kUnwedgeRadius};
+    for (int i = 0; i < kTries; ++i) {
+        const float angle = UnitRandom() * 2 * Mathf::PI;
+        const float distance = kUnwedgeRadius * std::sqrt(UnitRandom());
+        const float wish[3] = {at[0] + distance * std::cos(angle), at[1], at[2] + distance * std::sin(angle)};
+        dtPolyRef ref = 0;
+        if (dtStatusSucceed(query.findNearestPoly(wish, reach, &filter, &ref, spot)) && ref &&
+            dtVdist2D(spot, at) <= kUnwedgeRadius && free(V(spot)))
+            return true;
+    }
+    return false;
+}
+
+// Where a step from `from` to `to` (on the ground plane) ends on the edge of the circle it ran
+// into: walked round from `from` as far as the step was long, on the side the step leans to (a
+// step straight at the centre steps to its right), or, without `walkRound`, the edge point
+// nearest `to`.
+Vector2 EdgeOfCircle(const Vector2& centre, float clearance, const Vector2& from, const Vector2& to,
+                     bool walkRound) {
+    Vector2 out = from - centre;
+    if (out.sqrMagnitude() < 1e-8f) out = to - centre;
+    if (out.sqrMagnitude() < 1e-8f) out = Vector2(1, 0);
+    const Vector2 step = to - from;
+    if (!walkRound || step.sqrMagnitude() < 1e-8f) {
+        const Vector2 nearest = (to - centre).sqrMagnitude() < 1e-8f ? out : to - centre;
+        return centre + nearest.normalized() * clearance;
+    }
+    out = out.normalized();
+    // Counter-clockwise round the centre, seen from above, turns `out` toward this tangent.
+    const Vector2 tangent(-out.y, out.x);
+    const float side = tangent.x * step.x + tangent.y * step.y >= 0 ? 1.0f : -1.0f;
+    const float angle = side * step.magnitude() / clearance;
+    const float c = std::cos(angle), s = std::sin(angle);
+    return centre + Vector2(out.x * c - out.y * s, out.x * s + out.y * c) * clearance;
 }
 } // namespace
 
@@ -148,12 +194,50 @@ void NavMeshAgent::AfterCrowdUpdate(NavMesh& mesh, float dt) {
     if (index_ < 0) return;
     const dtCrowdAgent* ag = mesh.crowd()->getAgent(index_);
     if (updatePosition) {
+        for (const NavMeshObstacle* obstacle : mesh.obstacles())
+            StepAsideFrom(mesh, *obstacle);
         written_ = V(ag->npos);
         transform()->SetPosition(written_);
     }
     if (updateRotation) Face(dt);
     CheckArrival();
     if (index_ >= 0) CheckProgress(mesh, dt);
+}
+
+// The crowd knows nothing of the obstacle, so a step that ends inside its circle walks round the
+// circle's edge instead, as far as the step went, on the side it leaned to; where the mesh ends
+// there (the obstacle against a wall) the agent stays where it stood, unless that is deeper inside
+// (the obstacle walked into it). A destination inside the circle is not walked round to: the
+// agent waits at the edge until it plans afresh.
+void NavMeshAgent::StepAsideFrom(NavMesh& mesh, const NavMeshObstacle& obstacle) {
+    dtCrowd* crowd = mesh.crowd();
+    dtCrowdAgent* ag = crowd->getEditableAgent(index_);
+    const Vector3 centre3 = obstacle.transform()->position();
+    const Vector3 at = V(ag->npos);
+    if (Inside(obstacle, at) <= kEdgeSlack) return;
+    const float clearance = radius + obstacle.radius;
+    const Vector2 centre(centre3.x, centre3.z);
+    const bool walkRound = Inside(obstacle, destination_) <= 0;
+    const Vector2 edge =
+        EdgeOfCircle(centre, clearance, Vector2(written_.x, written_.z), Vector2(at.x, at.z), walkRound);
+    const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
+    const float out[3] = {edge.x, at.y, edge.y};
+    const float before[3] = {written_.x, written_.y, written_.z};
+    if (!ag->corridor.movePosition(out, mesh.query(), filter)) return;
+    // A millimetre inside is the edge itself, as rounding leaves it.
+    const float depthNow = Inside(obstacle, V(ag->corridor.getPos())) - kEdgeSlack;
+    if (depthNow > 0 && depthNow > Inside(obstacle, written_))
+        ag->corridor.movePosition(before, mesh.query(), filter);
+    dtVcopy(ag->npos, ag->corridor.getPos());
+}
+
+// How deep a foot of this agent at `p` stands inside the circle it keeps clear of `obstacle` (0 or
+// less: outside, or above or below it).
+float NavMeshAgent::Inside(const NavMeshObstacle& obstacle, const Vector3& p) const {
+    if (!obstacle.isActiveAndEnabled()) return -1;
+    const Vector3 centre = obstacle.transform()->position();
+    if (p.y > centre.y + obstacle.height || centre.y > p.y + height) return -1;
+    return radius + obstacle.radius - Vector2::Distance(Vector2(p.x, p.z), Vector2(centre.x, centre.z));
 }
 
 // An agent that wants to move but has stood still for a while has a corridor that leads nowhere
@@ -258,11 +342,13 @@ void NavMeshAgent::Unwedge(NavMesh& mesh, const Vector3& at) {
     dtCrowd* crowd = mesh.crowd();
     const dtCrowdAgent* ag = crowd->getAgent(index_);
     float spot[3];
-    dtPolyRef ref = 0;
-    const bool found = dtStatusSucceed(mesh.query()->findRandomPointAroundCircle(
-                           ag->corridor.getFirstPoly(), ag->npos, kUnwedgeRadius,
-                           crowd->getFilter(ag->params.queryFilterType), UnitRandom, &ref, spot)) &&
-                       ref;
+    auto clearOfObstacles = [&](const Vector3& p) {
+        for (const NavMeshObstacle* obstacle : mesh.obstacles())
+            if (Inside(*obstacle, p) > 0) return false;
+        return true;
+    };
+    const bool found = SpotNear(*mesh.query(), *crowd->getFilter(ag->params.queryFilterType), ag->npos,
+                                clearOfObstacles, spot);
     ResetPath();
     if (!found) return;
     LeaveCrowd();

@@ -4,6 +4,7 @@
 #include "platform/nav/NavMeshArea.h"
 
 class NavMesh;
+class NavMeshObstacle;
 
 // A walker on the scene's navigation mesh, moved by the scene's one crowd once per frame (path
 // finding, steering and local avoidance). With `updatePosition` the agent owns its object's
@@ -67,6 +68,8 @@ private:
     bool RequestTarget(const Vector3& target);
     // The crowd's corridor to `ref` (a Detour polygon reference), planned whole at once.
     bool PlanWholePath(unsigned int ref, const float* target);
+    void StepAsideFrom(NavMesh& mesh, const NavMeshObstacle& obstacle);
+    float Inside(const NavMeshObstacle& obstacle, const Vector3& p) const;
     void CheckArrival();
     void CheckProgress(NavMesh& mesh, float dt);
     void Unwedge(NavMesh& mesh, const Vector3& at);
