@@ -196,10 +196,13 @@ void HeroCtrl::OnAnimatorMove() {
 // Root motion places the body, and a body placed inside a wall is pushed out only slowly, so the
 // horizontal travel is swept first: it stops at walls and slides along them. Obstacles lower than a
 // step are left to the capsule's own contact, which lifts the hero onto kerbs and ramps.
+// The sweep starts a radius behind the hero: pressed a little into a wall (a passer-by shoving him
+// against it), a sweep from where he stands would start inside it, miss it, and walk him through.
 Vector3 HeroCtrl::SlideAlongWalls(Vector3 move) const {
     constexpr float kStepHeight = 0.3f;
     constexpr float kSkin = 0.02f;
     const float r = col->radius();
+    const float backOff = r;
     const Vector3 pos = hero->position();
     const Vector3 low = pos + Vector3(0, r + kStepHeight, 0);
     const Vector3 high = pos + Vector3(0, col->center().y + col->height() * 0.5f - r, 0);
@@ -208,13 +211,14 @@ Vector3 HeroCtrl::SlideAlongWalls(Vector3 move) const {
         const float length = move.magnitude();
         if (length < 1e-5f) break;
         const Vector3 dir = move / length;
+        const Vector3 back = done - dir * backOff;
         RaycastHit hit;
-        if (!Physics::CapsuleCast(low + done, high + done, r * 0.95f, dir, hit, length + kSkin, groundLayers,
-                                  QueryTriggerInteraction::Ignore)) {
+        if (!Physics::CapsuleCast(low + back, high + back, r * 0.95f, dir, hit, backOff + length + kSkin,
+                                  groundLayers, QueryTriggerInteraction::Ignore)) {
             done += move;
             break;
         }
-        const float allowed = Mathf::Max(0.0f, hit.distance - kSkin);
+        const float allowed = Mathf::Max(0.0f, hit.distance - backOff - kSkin);
         done += dir * allowed;
         const Vector3 wall = Vector3::Normalize(Vector3(hit.normal.x, 0, hit.normal.z));
         const Vector3 rest = move - dir * allowed;

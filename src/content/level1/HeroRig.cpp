@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/SphereCollider.h"
@@ -72,6 +73,8 @@ HeroCtrl* HeroRig::Build(const Vector3& position, float yaw) {
     GameObject* hero = HumanoidRig::Build(settings).root;
 
     hero->AddComponent<RopeThrow>();
+    // Passers-by walk round him rather than into him.
+    hero->AddComponent<NavMeshObstacle>()->radius = kCapsuleRadius;
     auto* ctrl = hero->AddComponent<HeroCtrl>();
     ctrl->CurrentHealth = 100;
     ctrl->sprintHold = PlayerPrefs::GetInt(HeroCtrl::kSprintHoldKey) == 1;
