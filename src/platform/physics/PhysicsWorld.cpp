@@ -382,9 +382,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     rebuildScratch_.clear();
     for (Collider* c : colliders_)
         if (c->body_ == &b) rebuildScratch_.push_back(c);
-    const std::vector<Collider*> affected = rebuildScratch_;
-    for (Collider* c : affected)
-        RebuildCollider(*c);
+    RebuildGathered();
 }
 
 void PhysicsWorld::ReinsertBody(Rigidbody& b) {
@@ -472,11 +470,7 @@ void PhysicsWorld::SyncTransforms() {
     rebuildScratch_.clear();
     for (Collider* c : standalone_)
         if (NeedsRebuild(*c)) rebuildScratch_.push_back(c);
-    if (!rebuildScratch_.empty()) {
-        const std::vector<Collider*> changed = rebuildScratch_;
-        for (Collider* c : changed)
-            RebuildCollider(*c);
-    }
+    RebuildGathered();
     // Rebuilding colliders adds or removes no body, so the slots stay where they are.
     for (BodySlot& s : bodies_) {
         int depth = 0;
@@ -494,8 +488,14 @@ void PhysicsWorld::SyncTransforms() {
     rebuildScratch_.clear();
     for (Collider* c : standalone_)
         if (!SyncStandalone(*c)) rebuildScratch_.push_back(c);
-    const std::vector<Collider*> rescaled = rebuildScratch_;
-    for (Collider* c : rescaled)
+    RebuildGathered();
+}
+
+void PhysicsWorld::RebuildGathered() {
+    if (rebuildScratch_.empty()) return;
+    // Rebuilding moves colliders between the lists they were gathered from, and may gather again.
+    const std::vector<Collider*> gathered = rebuildScratch_;
+    for (Collider* c : gathered)
         RebuildCollider(*c);
 }
 
@@ -519,11 +519,7 @@ void PhysicsWorld::RebuildChangedColliders(BodySlot& s) {
     rebuildScratch_.clear();
     for (Collider* c : s.rigidbody->colliders_)
         if (NeedsRebuild(*c)) rebuildScratch_.push_back(c);
-    if (!rebuildScratch_.empty()) {
-        const std::vector<Collider*> changed = rebuildScratch_;
-        for (Collider* c : changed)
-            RebuildCollider(*c);
-    }
+    RebuildGathered();
     s.builtLayer = layer;
     s.builtParent = parent;
 }

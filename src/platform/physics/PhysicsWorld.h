@@ -80,6 +80,8 @@ private:
     // Drops the slots of bodies that left, keeping the order of the rest.
     void DropLeftBodies();
     void RebuildChangedColliders(BodySlot& s);
+    // Rebuilds the colliders gathered in rebuildScratch_.
+    void RebuildGathered();
     void SyncBody(BodySlot& s);
     void SyncChildren(Rigidbody& b);
     void RefreshSlot(Rigidbody& b);
