@@ -50,6 +50,10 @@ constexpr float kStallBackOff = 2;
 constexpr float kRearHoldLimit = 3;
 // Seconds a car let go by a light or a queue still counts as in line: it takes a moment to move off.
 constexpr float kMoveOffTime = 2;
+// People this near the car's centre, metres, stop a car slower than this, km/h: they are about to
+// walk into it.
+constexpr float kPeopleNearRadius = 2.5f;
+constexpr float kPeopleNearSpeed = 15;
 // Cars in one queue at most: a longer chain of cars each waiting for the next is a loop.
 constexpr int kLongestQueue = 16;
 
@@ -214,21 +218,22 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
             queueRank_ = queueRank_ > 0 ? std::min(queueRank_, rank) : rank;
         }
         const bool ahead = rank > 0;
+        const bool steers = !keepLaneBehindCars || !Follows(h);
         switch (i) {
         case 0:
         case 3:
             if (vehicleSpeed > 10) currentFwdSpeed -= 1;
-            front = 10 - d;
+            if (steers) front = 10 - d;
             if (near && !ahead) HonkAndWait(2, 5);
             break;
         case 1:
             if (near && !ahead) HonkAndWait(5, 10);
-            front = 5;
+            if (steers) front = 5;
             break;
         case 2:
         case 5:
             if (vehicleSpeed > 10) currentFwdSpeed -= 1;
-            side = d - 10;
+            if (steers) side = d - 10;
             if (near && !ahead) HonkAndWait(2.5f, 5);
             break;
         default:
@@ -237,6 +242,17 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
         }
         CopyQueuedBrake(h);
         hit = true;
+    }
+    // A person right at the car, too near for the sensors (at a corner, alongside), who would walk
+    // into it: a slow car waits for him too, so that it stands held rather than shoved aside.
+    if (!person && peopleMask != 0 && vehicleSpeed < kPeopleNearSpeed &&
+        Physics::CheckSphere(transform()->position(), kPeopleNearRadius, peopleMask,
+                             QueryTriggerInteraction::Ignore)) {
+        person = true;
+        if (peopleWait_ < peopleWaitLimit) {
+            yielding_ = true;
+            AIBrake = true;
+        }
     }
     peopleWait_ = person ? peopleWait_ + Time::deltaTime() : 0;
 }
@@ -278,6 +294,18 @@ void AIVehicle::WatchForStall(float dt) {
     stopTimer = 3;
 }
 
+// The car hit is one this car follows: a driven car ahead of it, facing its way within the queue's
+// turn.
+bool AIVehicle::Follows(const RaycastHit& hit) const {
+    if (!hit.collider) return false;
+    Transform* root = hit.collider->transform()->root();
+    if (root == transform()) return false;
+    const AIVehicle* other = root->gameObject()->GetComponent<AIVehicle>();
+    return other && !other->wrecked_ &&
+           std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) > 0.5f &&
+           Vector3::Dot(root->position() - transform()->position(), root->forward()) > 0;
+}
+
 // This car's place in a queue behind the car hit, if it is one to follow: a car facing this one's
 // way within the queue's turn, driving away from this one and not backing off an obstacle itself,
 // that stands at a light (1), waits in a queue itself (its place + 1), rolls on while near (1) or
@@ -285,13 +313,10 @@ void AIVehicle::WatchForStall(float dt) {
 // 0: no queue. A queue longer than kLongestQueue is none, so two cars that each wait for the
 // other find out within a few frames.
 int AIVehicle::QueueRank(const RaycastHit& hit, bool near, bool& behindLight) const {
-    if (!hit.collider) return 0;
+    if (!Follows(hit)) return 0;
     Transform* root = hit.collider->transform()->root();
-    if (root == transform()) return 0;
     const AIVehicle* other = root->gameObject()->GetComponent<AIVehicle>();
-    if (!other || other->wrecked_ || (other->RearGear && other->stopTimer != 0)) return 0;
-    if (std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) <= 0.5f) return 0;
-    if (Vector3::Dot(root->position() - transform()->position(), root->forward()) <= 0) return 0;
+    if (other->RearGear && other->stopTimer != 0) return 0;
     if (other->trafficStop || other->waitingForPeople()) {
         behindLight = other->trafficStop;
         return 1;

@@ -65,6 +65,10 @@ public:
     // one is waited for, everything the sensors see is an obstacle).
     int peopleMask = 0;
     float peopleWaitLimit = 8;
+    // Behind a car going its way the car keeps its lane: the sensors that see it slow the car but
+    // do not steer it (off: every sensor that hits steers, and a car following another edges for
+    // the kerb).
+    bool keepLaneBehindCars = false;
     bool drawGozmos = true;
     Ref<Transform> raycastPoint;
     int layerMask = 0;
@@ -139,6 +143,7 @@ private:
     void CopyQueuedBrake(const RaycastHit& hit);
     int QueueRank(const RaycastHit& hit, bool near, bool& behindLight) const;
     bool IsPerson(const RaycastHit& hit) const;
+    bool Follows(const RaycastHit& hit) const;
     bool Reached(const Transform& node) const;
     bool RearBlocked();
     void WatchForStall(float dt);

@@ -447,6 +447,61 @@ TEST_F(AIVehicleTest, ACarWaitsForAPersonCrossingItsPath) {
     EXPECT_TRUE(heedless->rearGear()) << "without people to wait for, a person is an obstacle";
 }
 
+// One at the car's side, where no sensor looks, stops a slow car too (he would walk into it and
+// shove it), not a fast one.
+TEST_F(AIVehicleTest, ASlowCarWaitsForAPersonRightBesideIt) {
+    for (const float speed : {5.0f, 30.0f}) {
+        AIVehicle* ai = Driver({0, 0, -300});
+        ai->peopleMask = LayerMask::Bit(LayerMask::Pedestrians);
+        GameObject* beside = Box("Beside", {1.9f, 0.9f, -300}, {0.5f, 1.8f, 0.5f}, LayerMask::Pedestrians);
+        Physics::SyncTransforms();
+        ai->vehicleSpeed = speed;
+        RunFrames(1);
+        EXPECT_EQ(ai->waitingForPeople(), speed < 15) << speed << " km/h";
+        EXPECT_EQ(ai->AIBrake, speed < 15) << speed << " km/h";
+        Object::Destroy(beside);
+        Object::Destroy(ai->gameObject());
+        RunFrames(1);
+    }
+}
+
+struct FollowCase {
+    const char* what;
+    bool keepLane;
+    float yaw; // of the car ahead
+    bool swerves;
+};
+
+// Behind a car going its way a car keeps its lane; the sensors still steer it round anything else,
+// an oncoming car included, and without the tuning round every car.
+TEST_F(AIVehicleTest, ACarFollowingAnotherKeepsItsLane) {
+    const FollowCase cases[] = {
+        {"following, keeping the lane", true, 0, false},
+        {"an oncoming car", true, 180, true},
+        {"following, without the tuning", false, 0, true},
+    };
+    float x = 0;
+    for (const FollowCase& c : cases) {
+        x += 100;
+        AIVehicle* ai = Driver({x, 0, -300});
+        ai->keepLaneBehindCars = c.keepLane;
+        ai->steerSpeed = 3;
+        // Straight on toward a node far ahead: any steering is the sensors'.
+        ai->currentNode = nullptr;
+        ai->nextNode = Node("Far", {x, 0, 200});
+        GameObject* ahead = GameObject::Create("Ahead");
+        // Its near face 5.5 m down the centre sensor: seen, but not near enough to wait behind.
+        ahead->transform()->SetPositionAndRotation({x, 0, -300 + 2.2f + 5.5f + 2},
+                                                   Quaternion::Euler(0, c.yaw, 0));
+        ahead->AddComponent<BoxCollider>()->SetSize({1.8f, 1.5f, 4});
+        ahead->AddComponent<AIVehicle>()->vehicleSpeed = 30;
+        Physics::SyncTransforms();
+        RunSeconds(1);
+        EXPECT_FALSE(ai->rearGear()) << c.what;
+        EXPECT_EQ(std::fabs(ai->AISteer) > 0.1f, c.swerves) << c.what << ": steer " << ai->AISteer;
+    }
+}
+
 struct HitCase {
     const char* what;
     std::vector<const char*> blows; // "Foot", "Punch", "Sword" or "Shot"

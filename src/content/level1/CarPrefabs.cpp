@@ -118,6 +118,7 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     // Through a turn the car steers for the street it turns into until it is nearly there.
     driver->wayNodeDistance = 4.5f;
     driver->peopleMask = LayerMask::Bit(LayerMask::Pedestrians);
+    driver->keepLaneBehindCars = true;
     driver->horn = horn;
     driver->Firpart = CarPrefabs::Fire();
     driver->firepart = CarPrefabs::Fire();
