@@ -18,19 +18,9 @@
 namespace {
 // The gameplay scene headless with 60 cars for ten minutes of game time, the hero out of the way in
 // the park, from a fixed seed. Traffic keeps flowing: the budget holds, no crossing locks up, no
-// car stands longer than 20 s but at a red light, and every car keeps within its street.
+// car stands longer than 20 s but at a red light, and every car keeps within its road.
 class TrafficFlowScenario : public EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Random::InitState(kSeed);
-        PlayerPrefs::DeleteAll();
-        ContentScenes::RegisterAll();
-        ASSERT_TRUE(SceneManager::LoadNow("Level1"));
-        GameObject::FindWithTag("Player")->transform()->SetPosition({0, 0.3f, 0});
-        spawner = GameObject::Find("Traffic")->GetComponent<TrafficSpawner>();
-        spawner->carBudget = 60;
-    }
     struct Watch {
         Vector3 lastMoved;
         double since = 0;
@@ -39,8 +29,19 @@ protected:
         Vector3 minuteStart;
         // In play since the last full minute.
         bool wholeMinute = false;
+        double offRoad = 0;
+        Vector3 firstOff;
     };
-    static constexpr uint32_t kSeed = 20261224;
+    struct Figures {
+        int cars = 0;
+        int fewest = 1000;
+        double worstMinute = 1;
+        int stood20 = 0;
+        std::string stood;
+        int offRoadCars = 0;
+        double offShare = 0;
+        std::string offRoad;
+    };
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer build runs about eight times slower; three minutes still see every crossing
     // through many light cycles, and the rules below hold from the first minute.
@@ -48,15 +49,18 @@ protected:
 #else
     static constexpr int kMinutes = 10;
 #endif
-    TrafficSpawner* spawner = nullptr;
+
+    Figures Run(uint32_t seed);
+    static void Check(const Figures& f);
 };
 
-// Within the carriageway of the nearest street (crossings included), its centre at most half a
-// metre onto the pavement, and on the ground.
-bool OnStreet(const CityLayout& city, const Vector3& p) {
+// The road a car is on is the layout road nearest its centre (a crossing belongs to every road
+// through it); within it means the centre of the car's footprint lies on that road's carriageway,
+// at most half the street's width from its centre line, and at street level, not in the river.
+bool WithinItsRoad(const CityLayout& city, const Vector3& p) {
     const Vector3 street = city.NearestStreetPoint(p);
     return p.y > -0.5f && Vector3::Distance(Vector3(p.x, 0, p.z), Vector3(street.x, 0, street.z)) <=
-                              CityLayout::kStreetWidth * 0.5f + 0.5f;
+                              CityLayout::kStreetWidth * 0.5f;
 }
 
 std::string Where(const Vector3& p) {
@@ -65,26 +69,37 @@ std::string Where(const Vector3& p) {
     return text;
 }
 
-TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingOnTheirStreets) {
+TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
+    Random::InitState(seed);
+    PlayerPrefs::DeleteAll();
+    ContentScenes::RegisterAll();
+    Figures out;
+    if (!SceneManager::LoadNow("Level1")) {
+        ADD_FAILURE() << "Level1 did not load";
+        return out;
+    }
+    GameObject::FindWithTag("Player")->transform()->SetPosition({0, 0.3f, 0});
+    auto* spawner = GameObject::Find("Traffic")->GetComponent<TrafficSpawner>();
+    spawner->carBudget = 60;
+
     const CityLayout& city = CityLayout::Get();
     std::map<const VehicleController*, Watch> watch;
-    double onStreet = 0, carTime = 0;
-    double worstMinute = 1;
+    double onRoad = 0, carTime = 0;
     constexpr double kFrame = 0.02;
     constexpr int kFramesPerMinute = 3000;
-    int fewest = 1000;
     for (int f = 1; f <= kMinutes * kFramesPerMinute; ++f) {
         RunFrames(1);
         const double now = f * kFrame;
-        if (now > 20) fewest = std::min(fewest, spawner->carsInPlay());
+        if (now > 20) out.fewest = std::min(out.fewest, spawner->carsInPlay());
         int moved = 0, counted = 0;
         for (const VehicleController* car : VehicleController::all()) {
             const Vector3 p = car->transform()->position();
             auto [it, fresh] = watch.try_emplace(car);
             Watch& w = it->second;
             if (fresh) w.minuteStart = p;
+            // Waiting at a red light, in the queue behind one included, is no standing still.
             const auto* ai = car->GetComponent<AIVehicle>();
-            if (fresh || Vector3::Distance(p, w.lastMoved) > 2 || (ai && ai->trafficStop)) {
+            if (fresh || Vector3::Distance(p, w.lastMoved) > 2 || (ai && ai->atRedLight())) {
                 w.lastMoved = p;
                 w.since = now;
             }
@@ -93,7 +108,12 @@ TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingOnTheirStreets) {
                 w.stoodAt = p;
             }
             carTime += kFrame;
-            if (OnStreet(city, p)) onStreet += kFrame;
+            if (WithinItsRoad(city, p)) {
+                onRoad += kFrame;
+            } else {
+                if (w.offRoad == 0) w.firstOff = p;
+                w.offRoad += kFrame;
+            }
             if (f % kFramesPerMinute == 0) {
                 if (w.wholeMinute) {
                     ++counted;
@@ -103,29 +123,43 @@ TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingOnTheirStreets) {
                 w.wholeMinute = true;
             }
         }
-        if (counted > 0) worstMinute = std::min(worstMinute, static_cast<double>(moved) / counted);
+        if (counted > 0) out.worstMinute = std::min(out.worstMinute, static_cast<double>(moved) / counted);
     }
-    std::string stood;
-    int stood20 = 0, stood60 = 0;
+    out.cars = static_cast<int>(watch.size());
     for (const auto& [car, w] : watch) {
-        if (w.longestStand <= 20) continue;
-        ++stood20;
-        stood60 += w.longestStand > 60 ? 1 : 0;
-        stood += " " + std::to_string(static_cast<int>(w.longestStand)) + " s at " + Where(w.stoodAt);
+        if (w.longestStand > 20) {
+            ++out.stood20;
+            out.stood += " " + std::to_string(static_cast<int>(w.longestStand)) + " s at " + Where(w.stoodAt);
+        }
+        if (w.offRoad > 0) {
+            ++out.offRoadCars;
+            out.offRoad += " " + std::to_string(w.offRoad).substr(0, 4) + " s from " + Where(w.firstOff);
+        }
     }
-    const double offShare = 1 - onStreet / carTime;
-    std::printf(
-        "traffic: %zu cars over %d minutes, %d stood longer than 20 s but at a red light, worst minute "
-        "%.0f %% moving, %.2f %% of car time off the streets\n",
-        watch.size(), kMinutes, stood20, 100 * worstMinute, 100 * offShare);
-    EXPECT_GE(fewest, 55) << "the spawner keeps the budget";
-    // Aimed at none and every car on its street: a car that runs wide through a turn, meets a
-    // pedestrian in the road or a car nose to nose still stands a while, and now and then one ends
-    // on a quay or in the river.
-    const double cars = static_cast<double>(watch.size());
-    EXPECT_GE(worstMinute, 0.85) << "in every minute nearly every car got somewhere: no crossing locked up";
-    EXPECT_LE(stood20, 0.1 * cars) << "cars that stood longer than 20 s but at a red light:" << stood;
-    EXPECT_LE(stood60, 2) << "cars that stood longer than a minute:" << stood;
-    EXPECT_LE(offShare, 0.01) << "share of the cars' time off their streets";
+    out.offShare = carTime > 0 ? 1 - onRoad / carTime : 0;
+    std::printf("traffic, seed %u: %d cars over %d minutes, %d stood longer than 20 s but at a red light, "
+                "worst minute %.0f %% moving, %d left their road (%.3f %% of car time)\n",
+                seed, out.cars, kMinutes, out.stood20, 100 * out.worstMinute, out.offRoadCars,
+                100 * out.offShare);
+    return out;
+}
+
+// Aimed at none standing and none leaving its road; a car still now and then stands a little over
+// 20 s where people cross, or crosses its kerb line backing off another car.
+void TrafficFlowScenario::Check(const Figures& f) {
+    EXPECT_GE(f.fewest, 55) << "the spawner keeps the budget";
+    EXPECT_GE(f.worstMinute, 0.85) << "in every minute nearly every car got somewhere: no crossing locked up";
+    EXPECT_LE(f.stood20, 3) << "cars that stood longer than 20 s but at a red light:" << f.stood;
+    EXPECT_LE(f.offRoadCars, 8) << "cars that left their road, for how long and where first:" << f.offRoad;
+    EXPECT_LE(f.offShare, 0.001) << "share of the cars' time outside their roads";
+}
+
+TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingWithinTheirRoads) {
+    Check(Run(20261224));
+}
+
+// The outcome hangs on every draw of the drivers and the spawner: a second seed drives other ways.
+TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingWithinTheirRoadsOnASecondSeed) {
+    Check(Run(7));
 }
 } // namespace
