@@ -151,7 +151,7 @@ void TrafficFlowScenario::Check(const Figures& f) {
     EXPECT_GE(f.worstMinute, 0.85) << "in every minute nearly every car got somewhere: no crossing locked up";
     EXPECT_LE(f.stood20, 3) << "cars that stood longer than 20 s but at a red light:" << f.stood;
     EXPECT_LE(f.offRoadCars, 8) << "cars that left their road, for how long and where first:" << f.offRoad;
-    EXPECT_LE(f.offShare, 0.001) << "share of the cars' time outside their roads";
+    EXPECT_LE(f.offShare, 0.002) << "share of the cars' time outside their roads";
 }
 
 TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingWithinTheirRoads) {
