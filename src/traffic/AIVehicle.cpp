@@ -218,6 +218,7 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
             queueRank_ = queueRank_ > 0 ? std::min(queueRank_, rank) : rank;
         }
         const bool ahead = rank > 0;
+        if (near && !RearGear && BacksTowardThis(h)) BackOff();
         const bool steers = !keepLaneBehindCars || !Follows(h);
         switch (i) {
         case 0:
@@ -280,6 +281,22 @@ void AIVehicle::CopyQueuedBrake(const RaycastHit& hit) {
         AIBrake = other->AIBrake;
 }
 
+// The car ahead, going this car's way, backs up toward it: the queue backs up with it.
+bool AIVehicle::BacksTowardThis(const RaycastHit& hit) const {
+    if (!Follows(hit)) return false;
+    const AIVehicle* other = hit.collider->transform()->root()->gameObject()->GetComponent<AIVehicle>();
+    return other->RearGear && other->stopTimer == 3 && other->AIAccel < 0;
+}
+
+// Straight into the reverse of the obstacle manoeuvre, no horn and no wait; the next frames report
+// an obstacle while it backs off.
+void AIVehicle::BackOff() {
+    backOff_ = kStallBackOff;
+    RearGear = true;
+    waitingTime = 0;
+    stopTimer = 3;
+}
+
 // Counts the time the car pushes on without moving, with this frame's outputs (a red light brakes
 // late in the frame). Stalled, it starts the obstacle manoeuvre straight at its reverse; the next
 // frames report an obstacle while it backs off.
@@ -288,10 +305,7 @@ void AIVehicle::WatchForStall(float dt) {
     stallTimer_ = pushing && vehicleSpeed < kRollingSpeed ? stallTimer_ + dt : 0;
     if (stallTimer_ < kStallTime) return;
     stallTimer_ = 0;
-    backOff_ = kStallBackOff;
-    RearGear = true;
-    waitingTime = 0;
-    stopTimer = 3;
+    BackOff();
 }
 
 // The car hit is one this car follows: a driven car ahead of it, facing its way within the queue's
@@ -316,8 +330,11 @@ int AIVehicle::QueueRank(const RaycastHit& hit, bool near, bool& behindLight) co
     if (!Follows(hit)) return 0;
     Transform* root = hit.collider->transform()->root();
     const AIVehicle* other = root->gameObject()->GetComponent<AIVehicle>();
-    if (other->RearGear && other->stopTimer != 0) return 0;
-    if (other->trafficStop || other->waitingForPeople()) {
+    // Backing up, the car ahead heads no queue: the cars behind it back up too.
+    if (other->RearGear && other->stopTimer == 3) return 0;
+    // Stopped for what is in its way (a light, a person, an obstacle it waits or brakes for), the
+    // car ahead heads a queue.
+    if (other->trafficStop || other->waitingForPeople() || other->RearGear) {
         behindLight = other->trafficStop;
         return 1;
     }

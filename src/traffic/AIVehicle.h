@@ -144,6 +144,8 @@ private:
     int QueueRank(const RaycastHit& hit, bool near, bool& behindLight) const;
     bool IsPerson(const RaycastHit& hit) const;
     bool Follows(const RaycastHit& hit) const;
+    bool BacksTowardThis(const RaycastHit& hit) const;
+    void BackOff();
     bool Reached(const Transform& node) const;
     bool RearBlocked();
     void WatchForStall(float dt);

@@ -179,6 +179,28 @@ TEST_F(AIVehicleTest, ACarBehindAQueuedCarWaitsInLine) {
     EXPECT_TRUE(last->atRedLight());
 }
 
+// Behind a car that waits out its own obstacle manoeuvre a car waits in line; once that car backs
+// up toward it, it backs up too, so the queue lets the car ahead out.
+TEST_F(AIVehicleTest, AQueueWaitsBehindACarInItsManoeuvreAndBacksUpWithIt) {
+    AIVehicle* head = Driver({0, 0, -300 + 2.2f + 3 + 2});
+    head->gameObject()->AddComponent<BoxCollider>()->SetSize({1.8f, 1.5f, 4});
+    RunFrames(1);
+    WallOnRay(*head, 0, 0.4f);
+    RunFrames(2);
+    ASSERT_TRUE(head->rearGear());
+    ASSERT_EQ(head->stopTime(), 0) << "the head waits after its horn";
+    AIVehicle* ai = Driver({0, 0, -300});
+    RunFrames(2);
+    EXPECT_TRUE(ai->queued());
+    EXPECT_FALSE(ai->rearGear()) << "no horn and no manoeuvre of its own";
+    RunSeconds(head->waitTime() + 3.1);
+    ASSERT_LT(head->AIAccel, 0) << "the head backs up";
+    RunFrames(2);
+    EXPECT_TRUE(ai->rearGear());
+    EXPECT_EQ(ai->stopTime(), 3) << "straight into its reverse";
+    EXPECT_EQ(ai->waitTime(), 0);
+}
+
 // A car that stands in the way for no reason of the road is an obstacle: the manoeuvre starts.
 TEST_F(AIVehicleTest, ACarStandingInTheWayIsAnObstacle) {
     AIVehicle* ai = Driver({0, 0, -300});
