@@ -177,8 +177,10 @@ void CityLayout::AddStreets() {
         const Vector3 mid = (r.start + r.end) * 0.5f;
         const bool alongX = Mathf::Abs(r.end.x - r.start.x) > Mathf::Abs(r.end.z - r.start.z);
         const float length = (r.end - r.start).magnitude();
+        // The dash pattern runs along the box's own z, so a line along x is a z line turned.
         Piece line = Box("Line" + r.name, Kind::Marking, Vector3(mid.x, 0.005f, mid.z),
-                         alongX ? Vector3(length, 0.01f, 0.15f) : Vector3(0.15f, 0.01f, length), kMarking);
+                         Vector3(0.15f, 0.01f, length), kMarking);
+        line.yaw = alongX ? 90.0f : 0.0f;
         line.solid = false;
         pieces.push_back(line);
     }
