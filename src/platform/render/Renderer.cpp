@@ -672,9 +672,6 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     SetLitUniforms(s, s.lit, s.u, camera, viewProj, lightViewProj, light, shadows);
     const RunPrograms world{s.lit, s.litPattern};
     DrawRuns(s, s.mainQueue, false, world, s.stats.triangles);
-    // A software rasteriser starts on the opaque world's pixels while the bodies, the sky and the
-    // overlays are still being sent, instead of waiting for the whole frame.
-    if (Window::softwareGl()) glFlush();
     if (!s.bodies.runs.empty()) {
         SetLitUniforms(s, s.body, s.bodyU, camera, viewProj, lightViewProj, light, shadows);
         glUniform1i(s.bodyPalette, kPaletteUnit);
