@@ -4,6 +4,7 @@
 #include "platform/core/Vector3.h"
 
 class btRigidBody;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -15,6 +16,8 @@ struct BodySlot {
     Rigidbody* rigidbody = nullptr;
     btRigidBody* body = nullptr;
     Transform* transform = nullptr;
+    // Its object (for the layer), read beside the transform rather than through it.
+    const GameObject* object = nullptr;
     // Changes of the transform (and its parents) up to this stamp are in the simulation.
     uint64_t syncedStamp = 0;
     // The transform's stamp and depth as the sync pass found them.

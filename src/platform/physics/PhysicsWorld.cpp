@@ -74,6 +74,15 @@ int Depth(const Transform* t) {
     return d;
 }
 
+// How many bodies ahead a pass over the slots asks for their memory.
+constexpr size_t kAhead = 8;
+
+void Prefetch(const BodySlot& s) {
+    __builtin_prefetch(s.transform);
+    __builtin_prefetch(s.object);
+    __builtin_prefetch(s.body);
+}
+
 // The latest change stamp of a transform and its parents, and how deep it sits, in one walk.
 uint64_t StampAndDepth(const Transform* t, int& depth) {
     uint64_t latest = t->changeStamp();
@@ -346,6 +355,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     slot.rigidbody = &b;
     slot.body = &body;
     slot.transform = b.transform();
+    slot.object = b.gameObject();
     slot.syncedStamp = Transform::changeClock();
     slot.depth = Depth(t);
     slot.kinematic = b.isKinematic_;
@@ -472,7 +482,10 @@ void PhysicsWorld::SyncTransforms() {
         if (NeedsRebuild(*c)) rebuildScratch_.push_back(c);
     RebuildGathered();
     // Rebuilding colliders adds or removes no body, so the slots stay where they are.
-    for (BodySlot& s : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        // What the loop reads of each body lies all over the heap: ask for it a few bodies ahead.
+        if (i + kAhead < bodies_.size()) Prefetch(bodies_[i + kAhead]);
+        BodySlot& s = bodies_[i];
         int depth = 0;
         s.seenStamp = StampAndDepth(s.transform, depth);
         if (depth != s.depth) {
@@ -513,7 +526,7 @@ void PhysicsWorld::DropLeftBodies() {
 // Colliders of the body whose object changed layer or parent. Those on the body's own object are
 // told by the slot, without a look at each; colliders on child objects are each looked at.
 void PhysicsWorld::RebuildChangedColliders(BodySlot& s) {
-    const int layer = s.transform->gameObject()->layer;
+    const int layer = s.object->layer;
     const Transform* parent = s.transform->parent();
     if (!s.childColliders && layer == s.builtLayer && parent == s.builtParent) return;
     rebuildScratch_.clear();
