@@ -60,6 +60,8 @@ void CountTriangles(benchmark::State& state) {
     state.counters["body_triangles"] = static_cast<double>(st.bodyTriangles);
     state.counters["shadow_triangles"] = static_cast<double>(st.shadowTriangles);
     state.counters["shadow_body_triangles"] = static_cast<double>(st.shadowBodyTriangles);
+    state.counters["impostors"] = st.impostors;
+    state.counters["last_redrawn"] = st.impostorRefreshes;
 }
 
 // With WEBCITY_BENCH_SCREENSHOT set, a frame more, kept as a PNG there: what the figures were for.
@@ -83,11 +85,14 @@ void CloseWindow() {
 // iteration is a whole frame (animation included) whose render phase is timed: "render_cpu_ms" is
 // that phase on this thread, where a software GL also shades every vertex, with whatever the renderer
 // redraws of the crowd that frame; "gather_and_upload_ms" is the renderer's own share (gathering,
-// skinning matrices, upload).
+// skinning matrices, the pictures' bodies skinned on the processor, upload). The same frames with
+// the crowd switched off cost "empty_render_cpu_ms" (clearing, showing the frame); "people_cpu_ms"
+// is the difference, what the people cost.
 void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
     BenchEngine engine;
     if (!OpenWindow(state)) return;
     std::vector<Transform*> turning;
+    std::vector<GameObject*> people;
     {
         ConstructionScope scope;
         for (int i = 0; i < 200; ++i) {
@@ -102,6 +107,7 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
             rig.body->SetIsKinematic(true);
             rig.animator->SetFloat("Forward", 0.3f + 0.7f * static_cast<float>(i % 7) / 6.0f);
             if (i % 4 == 0) turning.push_back(rig.root->transform());
+            people.push_back(rig.root);
         }
         GameObject* cam = GameObject::Create("Camera");
         cam->transform()->SetPosition({0, 6, -6});
@@ -131,15 +137,23 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
         FrameLoop::RunFrame();
         ++frames;
     }
-    SaveScreenshot();
+    const double withPeople = cpu * 1000.0 / frames;
     state.counters["gather_and_upload_ms"] = prepare / frames;
-    state.counters["render_cpu_ms"] = cpu * 1000.0 / frames;
-    state.counters["impostors"] = Renderer::stats().impostors;
+    state.counters["render_cpu_ms"] = withPeople;
     state.counters["redrawn_a_frame"] = refreshes / frames;
     state.counters["redrawn_triangles"] = refreshTriangles / frames;
     state.counters["bodies"] = Renderer::stats().bodies;
     state.counters["drawCalls"] = Renderer::stats().drawCalls;
     CountTriangles(state);
+    SaveScreenshot();
+    for (GameObject* person : people)
+        person->SetActive(false);
+    cpu = 0;
+    for (int i = 0; i < frames; ++i)
+        FrameLoop::RunFrame();
+    const double empty = cpu * 1000.0 / frames;
+    state.counters["empty_render_cpu_ms"] = empty;
+    state.counters["people_cpu_ms"] = withPeople - empty;
     CloseWindow();
 }
 BENCHMARK(BM_TwoHundredSkinnedPeople)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -163,8 +163,9 @@ TEST_F(SkinnedBodyTest, PrimaryRegionsWearTheMaterialColour) {
     EXPECT_TRUE(Bluish(PixelAt(RenderAndCapture(), *camera, chest)));
 }
 
-// Down the street a body is a picture from the atlas on one quad: it still covers its bones, bent or
-// not, and wears its own colours.
+// Down the street a body is a picture from the atlas on one quad: it still covers its bones, and a
+// few frames after it bends (its picture is redrawn at a lower rate than the frames) the picture
+// shows the new pose.
 TEST_F(SkinnedBodyTest, ADistantBodyDrawnFromItsPictureCoversItsBones) {
     camera->transform()->SetPosition({0, 1.0f, 4.2f});
     camera->transform()->LookAt(Vector3{0, 0.9f, 0});
@@ -175,5 +176,11 @@ TEST_F(SkinnedBodyTest, ADistantBodyDrawnFromItsPictureCoversItsBones) {
     Bend(B::LeftUpperArm, {0, 0, -80});
     Bend(B::RightLowerArm, {-100, 0, 0});
     Bend(B::LeftUpperLeg, {-60, 0, 0});
-    EXPECT_EQ(Gaps(RenderAndCapture()), "") << "bent: the picture follows the pose";
+    int frames = 0;
+    do {
+        RenderAndCapture();
+        ++frames;
+    } while (Renderer::stats().impostorRefreshes == 0 && frames < 10);
+    EXPECT_LE(frames, 4) << "a body 90 pixels tall changes pose at least every fourth frame";
+    EXPECT_EQ(Gaps(Renderer::lastCapture()), "") << "bent: the picture follows the pose";
 }

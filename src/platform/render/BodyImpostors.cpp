@@ -26,6 +26,9 @@ constexpr int kAtlasUnit = 5;
 // Floats of a vertex drawn into a cell (clip position, world position, normal, grid, dress, lines)
 // and of a quad's corner (position, texture coordinates).
 constexpr int kCellVertexFloats = 20, kQuadVertexFloats = 5;
+// A picture is worth redrawing from this urgency on: every other frame for a body 100 pixels tall,
+// every fourth at 50 pixels, sooner as the eye swings round it or it turns.
+constexpr float kRedrawUrgency = 200;
 // A cell whose body has not been seen for this many frames goes back to the free list.
 constexpr long kForgetFrames = 30;
 // The quad is drawn this far toward the eye from the body's centre, so the ground around the feet
@@ -196,6 +199,7 @@ void BodyImpostors::Begin() {
     chosen_.clear();
     cellVertices_.clear();
     cellIndices_.clear();
+    refreshTriangles_ = 0;
     clearVertices_.clear();
     viewQuads_.clear();
     shadowQuads_.clear();
@@ -242,16 +246,17 @@ bool BodyImpostors::Add(SkeletonRenderer& figure, const BodyMesh& mesh, const gl
 
 // Frames since the last redraw plus half a frame for every degree the eye has swung round the body
 // or the body has turned, and more as it grows or shrinks on screen, all weighed by its height on
-// screen; bodies only casting a shadow wait longer.
+// screen. A body out of view only casts a shadow, for which any picture of it will do.
 float BodyImpostors::Urgency(const Entry& e, const glm::vec3& eye) const {
     if (e.stale) return std::numeric_limits<float>::infinity();
+    if (!e.inView) return 0;
     const Cell& c = cells_[static_cast<size_t>(e.cell)];
     const glm::vec3 toEye = glm::normalize(eye - e.centre);
     const Vector3 f = e.figure->transform()->forward();
     const float age = static_cast<float>(frame_ - c.drawn);
     const float swing = DegreesBetween(toEye, c.toEye) + DegreesBetween({f.x, f.y, f.z}, c.facing);
     const float growth = std::fabs(e.pixelsTall / std::max(c.pixelsTall, 1.0f) - 1.0f) * 20.0f;
-    return e.pixelsTall * (age + 0.5f * swing + growth) * (e.inView ? 1.0f : 0.25f);
+    return e.pixelsTall * (age + 0.5f * swing + growth);
 }
 
 void BodyImpostors::ChooseRedraws(const glm::vec3& eye) {
@@ -268,7 +273,7 @@ void BodyImpostors::ChooseRedraws(const glm::vec3& eye) {
     for (int i : chosen_) {
         const Entry& e = entries_[static_cast<size_t>(i)];
         const long triangles = e.mesh->indexCount() / 3;
-        if (!e.stale && triangles > budget) break;
+        if (!e.stale && (triangles > budget || e.urgency < kRedrawUrgency)) break;
         budget -= triangles;
         chosen_[kept++] = i;
     }
@@ -334,8 +339,8 @@ void BodyImpostors::DrawIntoCell(const Entry& e, const glm::vec3& eye, float pix
         const glm::vec4 clip = camera * glm::vec4(out[4], out[5], out[6], 1.0f);
         std::copy_n(glm::value_ptr(clip), 4, out);
     }
-    for (uint32_t index : e.mesh->triangles())
-        cellIndices_.push_back(static_cast<uint32_t>(first) + index);
+    AddFacingTriangles(*e.mesh, first, eye);
+    refreshTriangles_ += e.mesh->indexCount() / 3;
 
     const float cx0 = static_cast<float>(column * kCellWidth) / atlas * 2.0f - 1.0f;
     const float cy0 = static_cast<float>(row * kCellHeight) / atlas * 2.0f - 1.0f;
@@ -350,6 +355,23 @@ void BodyImpostors::DrawIntoCell(const Entry& e, const glm::vec3& eye, float pix
     c.pixelsTall = e.pixelsTall;
     c.rect = {low.x, low.y, high.x, high.y};
     c.uv = glm::vec4(x0, y0, x0 + static_cast<float>(width), y0 + static_cast<float>(height)) / atlas;
+}
+
+// Only the triangles turned to the eye: the mesh's wind outward, and a software GL pays for every
+// triangle it is handed, culled or not.
+void BodyImpostors::AddFacingTriangles(const BodyMesh& mesh, size_t first, const glm::vec3& eye) {
+    const auto position = [&](uint32_t index) {
+        const float* p = cellVertices_.data() + (first + index) * kCellVertexFloats + 4;
+        return glm::vec3(p[0], p[1], p[2]);
+    };
+    const std::vector<uint32_t>& triangles = mesh.triangles();
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const glm::vec3 a = position(triangles[i]), b = position(triangles[i + 1]),
+                        c = position(triangles[i + 2]);
+        if (glm::dot(glm::cross(b - a, c - a), eye - a) <= 0) continue;
+        for (size_t k = 0; k < 3; ++k)
+            cellIndices_.push_back(static_cast<uint32_t>(first) + triangles[i + k]);
+    }
 }
 
 // Two triangles of a cell's picture, centred on `centre` in the plane across `forward`.

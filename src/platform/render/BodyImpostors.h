@@ -52,7 +52,8 @@ public:
 
     int count() const { return static_cast<int>(entries_.size()); }
     int refreshed() const { return static_cast<int>(chosen_.size()); }
-    long refreshTriangles() const { return static_cast<long>(cellIndices_.size() / 3); }
+    // Triangles of the redrawn bodies, before those turned away are left out.
+    long refreshTriangles() const { return refreshTriangles_; }
 
 private:
     struct Cell {
@@ -79,6 +80,7 @@ private:
     float Urgency(const Entry& e, const glm::vec3& eye) const;
     void ChooseRedraws(const glm::vec3& eye);
     void DrawIntoCell(const Entry& e, const glm::vec3& eye, float pixelsPerUnit);
+    void AddFacingTriangles(const BodyMesh& mesh, size_t first, const glm::vec3& eye);
     void AddQuad(std::vector<float>& out, const Cell& c, const glm::vec3& centre, const glm::vec3& forward,
                  const glm::vec3& up, float shrink) const;
     void Upload();
@@ -92,6 +94,7 @@ private:
     std::vector<float> palette_, cellVertices_, clearVertices_, viewQuads_, shadowQuads_;
     std::vector<uint32_t> cellIndices_;
     long frame_ = 0;
+    long refreshTriangles_ = 0;
 
     ShaderProgram refresh_, quad_, quadDepth_, clear_;
     int quadViewProj_ = -1, quadAtlas_ = -1, depthViewProj_ = -1, depthAtlas_ = -1;
