@@ -10,6 +10,7 @@ namespace {
 constexpr int kLeafSize = 1;
 // An item this many times wider than the typical one is kept out of the tree.
 constexpr float kOversized = 8;
+constexpr float kOversizedShare = 0.25f;
 
 btVector3 Lo(const QueryTree::Item& it) {
     return {it.box.lo[0], it.box.lo[1], it.box.lo[2]};
@@ -37,6 +38,16 @@ float SortKey(float v) {
 }
 } // namespace
 
+float QueryTree::SetWidth() const {
+    btVector3 lo = Lo(items_[0]), hi = Hi(items_[0]);
+    for (const Item& it : items_) {
+        lo.setMin(Lo(it));
+        hi.setMax(Hi(it));
+    }
+    const float w = (hi - lo).length();
+    return std::isfinite(w) ? w : 0.0f;
+}
+
 void QueryTree::SetAsideOversized() {
     if (items_.size() < 16) return;
     widths_.resize(items_.size());
@@ -44,7 +55,10 @@ void QueryTree::SetAsideOversized() {
         widths_[i] = Width(items_[i]);
     auto mid = widths_.begin() + static_cast<long>(widths_.size() / 2);
     std::nth_element(widths_.begin(), mid, widths_.end());
-    const float limit = *mid * kOversized;
+    // Many small pieces (street furniture) pull the median down far enough to set aside whole
+    // buildings and pavements, which every query would then test one by one: only what spans a
+    // good part of the whole set counts as oversized.
+    const float limit = std::max(*mid * kOversized, SetWidth() * kOversizedShare);
     auto keep =
         std::partition(items_.begin(), items_.end(), [&](const Item& it) { return Width(it) <= limit; });
     oversized_.assign(keep, items_.end());

@@ -74,6 +74,8 @@ private:
     int MedianSplit(int begin, int end, const btVector3& centreLo, const btVector3& centreHi);
     static float Area(const btVector3& lo, const btVector3& hi);
     void SetAsideOversized();
+    // The diagonal of the box round every item (0 when it is not finite).
+    float SetWidth() const;
     // A ray with each box grown by the swept shape's box: the box's low side is met from
     // from + growMax, its high side from from + growMin.
     struct RayData {
