@@ -200,11 +200,7 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
             continue;
         if (i != kRearRay && IsPerson(h)) {
             person = true;
-            if (peopleWait_ < peopleWaitLimit) {
-                yielding_ = true;
-                AIBrake = true;
-                continue;
-            }
+            if (YieldsToPerson()) continue;
         }
         const float d = h.distance;
         // Close behind a car driving on, or standing in a queue: wait in line, no horn and no
@@ -250,16 +246,22 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
         Physics::CheckSphere(transform()->position(), kPeopleNearRadius, peopleMask,
                              QueryTriggerInteraction::Ignore)) {
         person = true;
-        if (peopleWait_ < peopleWaitLimit) {
-            yielding_ = true;
-            AIBrake = true;
-        }
+        YieldsToPerson();
     }
     peopleWait_ = person ? peopleWait_ + Time::deltaTime() : 0;
 }
 
 bool AIVehicle::IsPerson(const RaycastHit& hit) const {
     return hit.collider && LayerMask::Contains(peopleMask, hit.collider->gameObject()->layer);
+}
+
+// A person in the way: the car waits for him until it has waited long enough to take him for an
+// obstacle.
+bool AIVehicle::YieldsToPerson() {
+    if (peopleWait_ >= peopleWaitLimit) return false;
+    yielding_ = true;
+    AIBrake = true;
+    return true;
 }
 
 void AIVehicle::HonkAndWait(float minWait, float maxWait) {

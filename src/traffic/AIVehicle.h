@@ -143,6 +143,7 @@ private:
     void CopyQueuedBrake(const RaycastHit& hit);
     int QueueRank(const RaycastHit& hit, bool near, bool& behindLight) const;
     bool IsPerson(const RaycastHit& hit) const;
+    bool YieldsToPerson();
     bool Follows(const RaycastHit& hit) const;
     bool BacksTowardThis(const RaycastHit& hit) const;
     void BackOff();
