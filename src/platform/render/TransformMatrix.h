@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -18,4 +19,10 @@ inline glm::mat4 WorldMatrix(const Transform& t) {
 
 inline glm::mat4 LocalMatrix(const Transform& t) {
     return TransformMatrix(t.localPosition(), t.localRotation(), t.localScale());
+}
+
+// The squares of how much a matrix stretches each of its axes.
+inline glm::vec3 SquaredAxisScales(const glm::mat4& m) {
+    return {glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+            glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))};
 }
