@@ -8,9 +8,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Transform.h"
 #include "platform/render/BodyBatch.h"
 #include "platform/render/BodyImpostors.h"
-#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InstanceBuffer.h"
 #include "platform/render/Light.h"
