@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "content/level1/CarPrefabs.h"
 #include "content/level1/CityLayout.h"
 #include "content/level1/Level1Traffic.h"
 #include "content/level1/RoadGraph.h"
+#include "platform/core/ConstructionScope.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/vehicle/JunctionNode.h"
 #include "platform/vehicle/TrafficLight.h"
 #include "platform/vehicle/WaypointNode.h"
+#include "traffic/AIVehicle.h"
 
 namespace {
 const CityLayout& City() {
@@ -130,5 +134,36 @@ TEST_F(RoadSceneTest, JunctionsOfferDecimalNamedWaysAndLightsCycleTheirStopLines
         sawEach[1] |= go1;
     }
     EXPECT_TRUE(sawEach[0] && sawEach[1]);
+}
+
+// A car put on a road's first node facing the crossing behind it reaches that crossing at once: it
+// takes any way on but the road it stands on.
+TEST_F(RoadSceneTest, ACarSpawnedFacingACrossingNeverTurnsBackThere) {
+    GameObject* roads = Level1Traffic::BuildRoads();
+    WaypointNode* node = nullptr;
+    for (WaypointNode* n : roads->GetComponentsInChildren<WaypointNode>())
+        if (!node && !n->oneWay() && n->gameObject()->name == "1" &&
+            n->previousNode->gameObject()->GetComponent<JunctionNode>()->waysNumber >= 3)
+            node = n;
+    ASSERT_NE(node, nullptr);
+    const Vector3 toJunction =
+        Vector3::Normalize(node->previousNode->position() - node->transform()->position());
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        Random::InitState(seed);
+        const TrafficSpawner::SpawnPoint at{node, false, node->transform()->position(),
+                                            Quaternion::LookRotation(toJunction)};
+        GameObject* car = nullptr;
+        {
+            ConstructionScope scope;
+            car = Instantiate(CarPrefabs::Saloon(), at.position, at.rotation);
+            Level1Traffic::ConfigureCar(*car, at, 0);
+        }
+        RunFrames(1);
+        const auto* ai = car->GetComponent<AIVehicle>();
+        ASSERT_EQ(ai->currentNode.get(), node->previousNode.get()) << "seed " << seed;
+        EXPECT_NE(ai->nextNode.get(), node->transform()) << "seed " << seed;
+        Object::Destroy(car);
+        RunFrames(1);
+    }
 }
 } // namespace

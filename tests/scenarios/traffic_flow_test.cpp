@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "content/ContentScenes.h"
@@ -26,11 +28,19 @@ protected:
         double since = 0;
         double longestStand = 0;
         Vector3 stoodAt;
+        const char* stoodWhy = "";
+        double stoodUntil = 0;
+        // What it did 10 s into the stand it is in.
+        const char* standing = "";
         Vector3 minuteStart;
         // In play since the last full minute.
         bool wholeMinute = false;
         double offRoad = 0;
         Vector3 firstOff;
+        const char* offWhy = "";
+        // Its number in the order the cars came into play.
+        int seq = 0;
+        double offSince = 0;
     };
     struct Figures {
         int cars = 0;
@@ -63,6 +73,19 @@ bool WithinItsRoad(const CityLayout& city, const Vector3& p) {
                               CityLayout::kStreetWidth * 0.5f;
 }
 
+// What the driver is doing, for the log of a car that stood or left its road.
+const char* Doing(const AIVehicle* ai) {
+    if (!ai) return "no driver";
+    if (ai->rearGear()) {
+        if (ai->waitTime() > 0) return "waiting after its horn";
+        return ai->stopTime() >= 3 ? "reversing" : "braking before reversing";
+    }
+    if (ai->waitingForPeople()) return "waiting for a person";
+    if (ai->queued()) return "queued";
+    if (ai->AIBrake) return "braking";
+    return ai->vehicleSpeed < 2 ? "pushing, standing" : "driving";
+}
+
 std::string Where(const Vector3& p) {
     char text[48];
     std::snprintf(text, sizeof text, "(%.0f, %.0f)", p.x, p.z);
@@ -83,7 +106,11 @@ TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
     spawner->carBudget = 60;
 
     const CityLayout& city = CityLayout::Get();
+    // A car is known by its controller; a new car can take the place of one removed, so a car
+    // that was not in play the frame before starts a new watch.
     std::map<const VehicleController*, Watch> watch;
+    std::vector<Watch> gone;
+    std::set<const VehicleController*> inPlay, lastInPlay;
     double onRoad = 0, carTime = 0;
     constexpr double kFrame = 0.02;
     constexpr int kFramesPerMinute = 3000;
@@ -92,26 +119,44 @@ TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
         const double now = f * kFrame;
         if (now > 20) out.fewest = std::min(out.fewest, spawner->carsInPlay());
         int moved = 0, counted = 0;
+        inPlay.clear();
         for (const VehicleController* car : VehicleController::all()) {
             const Vector3 p = car->transform()->position();
+            inPlay.insert(car);
+            if (f > 1 && !lastInPlay.count(car)) {
+                if (auto old = watch.find(car); old != watch.end()) {
+                    gone.push_back(old->second);
+                    watch.erase(old);
+                }
+            }
             auto [it, fresh] = watch.try_emplace(car);
             Watch& w = it->second;
-            if (fresh) w.minuteStart = p;
+            if (fresh) {
+                w.minuteStart = p;
+                w.seq = ++out.cars;
+            }
             // Waiting at a red light, in the queue behind one included, is no standing still.
             const auto* ai = car->GetComponent<AIVehicle>();
             if (fresh || Vector3::Distance(p, w.lastMoved) > 2 || (ai && ai->atRedLight())) {
                 w.lastMoved = p;
                 w.since = now;
             }
+            if (now - w.since >= 10 && now - w.since < 10 + kFrame) w.standing = Doing(ai);
             if (now - w.since > w.longestStand) {
                 w.longestStand = now - w.since;
                 w.stoodAt = p;
+                w.stoodWhy = w.standing;
+                w.stoodUntil = now;
             }
             carTime += kFrame;
             if (WithinItsRoad(city, p)) {
                 onRoad += kFrame;
             } else {
-                if (w.offRoad == 0) w.firstOff = p;
+                if (w.offRoad == 0) {
+                    w.firstOff = p;
+                    w.offWhy = Doing(ai);
+                    w.offSince = now;
+                }
                 w.offRoad += kFrame;
             }
             if (f % kFramesPerMinute == 0) {
@@ -123,17 +168,23 @@ TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
                 w.wholeMinute = true;
             }
         }
+        std::swap(inPlay, lastInPlay);
         if (counted > 0) out.worstMinute = std::min(out.worstMinute, static_cast<double>(moved) / counted);
     }
-    out.cars = static_cast<int>(watch.size());
-    for (const auto& [car, w] : watch) {
+    for (const auto& [car, w] : watch)
+        gone.push_back(w);
+    for (const Watch& w : gone) {
         if (w.longestStand > 20) {
             ++out.stood20;
-            out.stood += " " + std::to_string(static_cast<int>(w.longestStand)) + " s at " + Where(w.stoodAt);
+            out.stood += " " + std::to_string(static_cast<int>(w.longestStand)) + " s at " +
+                         Where(w.stoodAt) + " until " + std::to_string(static_cast<int>(w.stoodUntil)) +
+                         " s, " + w.stoodWhy + " #" + std::to_string(w.seq) + ";";
         }
         if (w.offRoad > 0) {
             ++out.offRoadCars;
-            out.offRoad += " " + std::to_string(w.offRoad).substr(0, 4) + " s from " + Where(w.firstOff);
+            out.offRoad += " " + std::to_string(w.offRoad).substr(0, 4) + " s from " + Where(w.firstOff) +
+                           " at " + std::to_string(static_cast<int>(w.offSince)) + " s, " + w.offWhy + " #" +
+                           std::to_string(w.seq) + ";";
         }
     }
     out.offShare = carTime > 0 ? 1 - onRoad / carTime : 0;
@@ -141,6 +192,8 @@ TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
                 "worst minute %.0f %% moving, %d left their road (%.3f %% of car time)\n",
                 seed, out.cars, kMinutes, out.stood20, 100 * out.worstMinute, out.offRoadCars,
                 100 * out.offShare);
+    if (!out.stood.empty()) std::printf("  stood:%s\n", out.stood.c_str());
+    if (!out.offRoad.empty()) std::printf("  left their road:%s\n", out.offRoad.c_str());
     return out;
 }
 

@@ -129,15 +129,17 @@ void BuildLights(GameObject* junction, const RoadGraph::Junction& data, const Ro
         light->approaches.push_back(std::move(approach));
     }
 }
+} // namespace
 
 // A new car takes the road it stands on in the direction it faces, with its own colour.
-void ConfigureCar(GameObject& car, const TrafficSpawner::SpawnPoint& at, int index) {
+void Level1Traffic::ConfigureCar(GameObject& car, const TrafficSpawner::SpawnPoint& at, int index) {
     auto* ai = car.GetComponent<AIVehicle>();
     if (!ai) return;
     Transform* node = at.node->transform();
     ai->currentNode = node;
     ai->nextNode = at.towardNext ? at.node->nextNode : at.node->previousNode;
-    ai->lastNode = at.towardNext ? at.node->previousNode : at.node->nextNode;
+    // It comes from the node it stands on: a junction reached at once must not send it back there.
+    ai->lastNode = node;
     ai->wayMove = at.towardNext ? LaneDirection::Next : LaneDirection::Previous;
     ai->myStatue = at.towardNext ? WaypointNode::kNextPoint : WaypointNode::kPreviousPoint;
     ai->vehicleStatus = VehicleStatus::AI;
@@ -145,6 +147,7 @@ void ConfigureCar(GameObject& car, const TrafficSpawner::SpawnPoint& at, int ind
         CarPrefabs::Paint(car, CarPrefabs::TrafficColour(index * 5 + Random::Range(0, 3)));
 }
 
+namespace {
 // Where a street stops at a crossing (at the river, at the edge of town) a crash barrier closes its
 // far side, so a car that runs wide through the turn stays on the road. It stands lower than the
 // cars' sensors: a driver turning there does not take it for something in his way.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/vehicle/TrafficSpawner.h"
 
 class FollowCamera;
 class GameObject;
@@ -21,4 +22,6 @@ public:
     static Built Build(HeroCtrl& hero, FollowCamera* camera, GameObject* hud);
     // The road graph alone: roads with their nodes, junctions, lights. Named "Roads".
     static GameObject* BuildRoads();
+    // Sets a new car up to drive on from where the spawner puts it, with its own colour.
+    static void ConfigureCar(GameObject& car, const TrafficSpawner::SpawnPoint& at, int index);
 };
