@@ -119,7 +119,9 @@ std::optional<LaunchOptions> ParseOptions(const std::vector<std::string>& args, 
     app.add_option("--trace", trace, "objects to trace each frame: names or tag:TAG")
         ->delimiter(',')
         ->allow_extra_args(false);
-    app.add_option("--data-dir", o.dataDir, "where saved data lives");
+    app.add_option("--data-dir", o.dataDir,
+                   "where saved data lives (default: $WEBCITY_DATA_DIR; else the player's folder in a "
+                   "window, nothing kept headless)");
     app.add_flag("--verbose", o.verbose,
                  "in a window, print the log on the terminal too (it always goes to webcity.log)");
     app.add_option("--screenshot", o.screenshotPath, "PNG of the last frame of a windowed run");

@@ -1,6 +1,7 @@
 #include "app/RunSession.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "app/Bot.h"
@@ -100,11 +101,29 @@ void RunSession::ReportUnsavedProgress() const {
                      MessageText::OneLine(failure).c_str());
 }
 
-void RunSession::Prepare() {
-    const std::string dataDir = options_.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : options_.dataDir;
+// --data-dir, else WEBCITY_DATA_DIR; else a window plays on the player's own saves, while a headless
+// run (a test, a bot, a benchmark) keeps its progress in memory and never touches them: "" then.
+std::string RunSession::DataFolder() const {
+    if (!options_.dataDir.empty()) return options_.dataDir;
+    if (const char* env = std::getenv(kDataDirVariable); env && env[0]) return env;
+    return options_.headless ? std::string() : PlayerPrefs::DefaultDataDir();
+}
+
+void RunSession::OpenStore(const std::string& dataDir) {
+    if (dataDir.empty()) {
+        // Fresh progress each run, even after an earlier run in this process.
+        PlayerPrefs::Close();
+        PlayerPrefs::DeleteAll();
+        return;
+    }
     std::string error;
     if (!PlayerPrefs::Open(dataDir, &error)) throw std::runtime_error(error);
     prefsOpen_ = true;
+}
+
+void RunSession::Prepare() {
+    const std::string dataDir = DataFolder();
+    OpenStore(dataDir);
     Input::SetBindings(InputBindings::Load());
     if (options_.seed) Random::InitState(*options_.seed);
     if (!options_.scriptPath.empty())

@@ -16,6 +16,8 @@ class InputScript;
 class RunSession {
 public:
     static constexpr double headlessFrameTime = 0.02;
+    // The data folder when --data-dir is not given.
+    static constexpr const char* kDataDirVariable = "WEBCITY_DATA_DIR";
 
     RunSession(LaunchOptions options, std::FILE* out, std::FILE* err);
     ~RunSession();
@@ -43,6 +45,8 @@ public:
 
 private:
     struct ScriptRun;
+    std::string DataFolder() const;
+    void OpenStore(const std::string& dataDir);
     void RouteLog(const std::string& dataDir);
     void StartBot();
     void ReportUnsavedProgress() const;

@@ -1,11 +1,17 @@
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "RunCapture.h"
+#include "app/RunSession.h"
 #include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
@@ -299,4 +305,81 @@ TEST_F(LauncherTest, BotIsAcceptedWithANote) {
     EXPECT_NE(
         r.err.find("webcity: --bot: scene \"Lobby\" has no hero (tag \"Player\"); the bot waits for one"),
         std::string::npos);
+}
+
+namespace {
+// Sets an environment variable for one test and puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+// Tests, bots and benchmarks run headless: a player's saved progress must neither show in their
+// runs nor be changed by them.
+TEST_F(LauncherTest, HeadlessRunsLeaveThePlayersSavesAlone) {
+    TempFolder home;
+    const ScopedEnv xdg("XDG_DATA_HOME", home.path().string());
+    const ScopedEnv unset("WEBCITY_DATA_DIR", "");
+    std::string error;
+    ASSERT_TRUE(PlayerPrefs::Open(PlayerPrefs::DefaultDataDir(), &error)) << error;
+    PlayerPrefs::SetInt("Levels", 7);
+    PlayerPrefs::SetInt("CurScore", 60);
+    PlayerPrefs::Close();
+    const std::filesystem::path saves = PlayerPrefs::DefaultDataDir();
+    const std::string before = ReadFile(saves / "prefs.json");
+    const std::vector<std::string> files = Listing(saves);
+
+    RunCapture r = RunCapture::Launch({"--headless", "--scene", "Lobby", "--level", "4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"level\": 4, \"score\": 0,"), std::string::npos) << r.out;
+    r = RunCapture::Launch({"--headless", "--scene", "Lobby"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"level\": 0, \"score\": 0,"), std::string::npos)
+        << "each headless run starts from fresh progress: " << r.out;
+    EXPECT_EQ(ReadFile(saves / "prefs.json"), before);
+    EXPECT_EQ(Listing(saves), files);
+
+    // A folder of the caller's own, by the environment; --data-dir wins over it.
+    TempFolder chosen, given;
+    const ScopedEnv dir(RunSession::kDataDirVariable, chosen.path().string());
+    ASSERT_EQ(RunCapture::Launch({"--headless", "--scene", "Lobby", "--level", "5"}).status, 0);
+    ASSERT_EQ(RunCapture::Launch(
+                  {"--headless", "--scene", "Lobby", "--level", "2", "--data-dir", given.path().string()})
+                  .status,
+              0);
+    r = RunCapture::Launch({"--headless", "--scene", "Lobby"});
+    EXPECT_NE(r.out.find("\"level\": 5,"), std::string::npos) << r.out;
+    ASSERT_TRUE(PlayerPrefs::Open(given.path().string(), &error)) << error;
+    EXPECT_EQ(PlayerPrefs::GetInt("Levels"), 2);
+    PlayerPrefs::Close();
+    EXPECT_EQ(ReadFile(saves / "prefs.json"), before);
 }
