@@ -21,8 +21,11 @@ namespace {
 constexpr float kRowHeight = 30;
 constexpr float kRowGap = 4;
 constexpr float kColumnWidth = 600;
-const Color kPanel{0.06f, 0.07f, 0.10f, 0.94f};
+// Opaque: the settings page it opens over would show through and muddle the rows.
+const Color kPanel{0.06f, 0.07f, 0.10f, 1};
 const Color kSlotColor{0.20f, 0.24f, 0.32f, 1};
+// Keys the game reads directly: shown, not remapped.
+const Color kFixedColor{0.12f, 0.14f, 0.19f, 1};
 const Color kActionColor{0.18f, 0.45f, 0.28f, 1};
 
 GameObject* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot,
@@ -53,12 +56,71 @@ Text* AddButton(const std::string& name, GameObject* parent, Vector2 position, V
     return AddText(g, "", 16, Text::Anchor::MiddleCenter);
 }
 
+// A pad button as its face or place reads; unknown names as they are.
+std::string PadCaption(const std::string& pad) {
+    static const std::map<std::string, std::string, std::less<>> captions = {
+        {"a", "A"},
+        {"b", "B"},
+        {"x", "X"},
+        {"y", "Y"},
+        {"back", "Back"},
+        {"start", "Start"},
+        {"guide", "Guide"},
+        {"leftstick", "Left stick press"},
+        {"rightstick", "Right stick press"},
+        {"leftshoulder", "Left shoulder"},
+        {"rightshoulder", "Right shoulder"},
+        {"lefttrigger", "Left trigger"},
+        {"righttrigger", "Right trigger"},
+        {"dpup", "D-pad up"},
+        {"dpdown", "D-pad down"},
+        {"dpleft", "D-pad left"},
+        {"dpright", "D-pad right"},
+        {"misc1", "Share"},
+        {"touchpad", "Touchpad"},
+    };
+    auto it = captions.find(pad);
+    return it != captions.end() ? it->second : pad;
+}
+
 // The move axes by what they do; other axes by name and direction.
 std::string AxisCaption(const std::string& axis, bool positive) {
     if (axis == "Horizontal") return positive ? "Move right" : "Move left";
     if (axis == "Vertical") return positive ? "Move forward" : "Move back";
     return axis + (positive ? " +" : " -");
 }
+
+// The named buttons a player uses, by what they do; the others serve nothing a player meets.
+std::string ButtonCaption(const std::string& button) {
+    if (button == "Submit") return "Confirm (menus)";
+    if (button == "Jump" || button == "Pause") return button;
+    return "";
+}
+
+std::string KeyCaption(KeyCode key) {
+    switch (key) {
+    case KeyCode::Mouse0:
+        return "Left mouse";
+    case KeyCode::Mouse1:
+        return "Right mouse";
+    case KeyCode::Mouse2:
+        return "Middle mouse";
+    default:
+        return KeyNames::Caption(KeyNames::Name(key));
+    }
+}
+
+// The keys of the hero's that no pad button presses, as the README's table lists them.
+struct FixedRow {
+    const char* caption;
+    const char* keys;
+    const char* pad;
+};
+constexpr FixedRow kFixedRows[] = {
+    {"Look, turn", "Mouse", "Right stick"}, {"Walk", "X", ""},         {"Sneak", "V", ""},
+    {"Dodge", "Double-tap WASD", ""},       {"Dances", "H, J, K", ""}, {"Lever, button", "L, P", ""},
+    {"Developer overlay", "F1", ""},
+};
 
 template <class T> bool Replace(std::vector<T>& list, const T& value) {
     if (list.empty())
@@ -90,32 +152,58 @@ void ControlsScreen::AddSlots(const KeyLabels& labels) {
         std::string caption;
         SlotKind key, pad;
         std::string name;
+        // The key and the pad control shown, not remapped, where the row has no slot for them.
+        std::string fixedKey;
+        std::string fixedPad;
+        bool remappable = true;
     };
     std::vector<Row> left, right;
     for (const auto& axis : defaults.axes) {
         if (axis.kind != InputBindings::AxisKind::Keys) continue;
-        left.push_back(
-            {AxisCaption(axis.name, false), SlotKind::AxisNegative, SlotKind::AxisNegative, axis.name});
-        left.push_back(
-            {AxisCaption(axis.name, true), SlotKind::AxisPositive, SlotKind::AxisPositive, axis.name});
+        for (const bool positive : {false, true}) {
+            const SlotKind kind = positive ? SlotKind::AxisPositive : SlotKind::AxisNegative;
+            left.push_back({AxisCaption(axis.name, positive), kind, kind, axis.name, "", "Left stick", true});
+        }
     }
     for (const auto& b : defaults.buttons)
-        left.push_back({b.name, SlotKind::ButtonKey, SlotKind::ButtonPad, b.name});
+        if (const std::string caption = ButtonCaption(b.name); !caption.empty())
+            left.push_back({caption, SlotKind::ButtonKey, SlotKind::ButtonPad, b.name, "", "", true});
+    for (const FixedRow& f : kFixedRows)
+        left.push_back({f.caption, SlotKind::PadForKey, SlotKind::PadForKey, "", f.keys, f.pad, false});
     for (const auto& pk : defaults.padKeys) {
         const std::string key(KeyNames::Name(pk.key));
+        // A key two pad buttons press has one row.
+        if (std::any_of(right.begin(), right.end(), [&](const Row& r) { return r.name == key; })) continue;
         auto it = labels.find(key);
         right.push_back({it != labels.end() ? it->second : "Key " + KeyNames::Caption(key),
-                         SlotKind::PadForKey, SlotKind::PadForKey, key});
+                         SlotKind::PadForKey, SlotKind::PadForKey, key, KeyCaption(pk.key), "", true});
     }
 
+    auto addHeadings = [&](float x) {
+        for (int column = 0; column < 2; ++column) {
+            GameObject* heading = Element(column == 0 ? "Key heading" : "Pad heading", root, {0, 1}, {0, 1},
+                                          {x + 230 + static_cast<float>(column) * 170, -54}, {160, 24});
+            AddText(heading, column == 0 ? "Keyboard, mouse" : "Gamepad", 14, Text::Anchor::MiddleCenter);
+        }
+    };
+    auto addFixed = [&](const std::string& name, const std::string& text, float x, float y) {
+        if (text.empty()) return;
+        GameObject* box = Element(name, root, {0, 1}, {0, 1}, {x, y}, {160, kRowHeight});
+        box->AddComponent<Image>()->color = kFixedColor;
+        AddText(box, text, 16, Text::Anchor::MiddleCenter);
+    };
     auto addRows = [&](const std::vector<Row>& rows, float x) {
+        addHeadings(x);
         float y = -80;
         for (const Row& r : rows) {
             GameObject* caption =
                 Element(r.caption + " caption", root, {0, 1}, {0, 1}, {x, y}, {220, kRowHeight});
             AddText(caption, r.caption, 16, Text::Anchor::MiddleLeft);
+            addFixed(r.caption + " fixed key", r.fixedKey, x + 230, y);
+            addFixed(r.caption + " fixed pad", r.fixedPad, x + 400, y);
             const bool hasKey = r.key != SlotKind::PadForKey;
-            const bool hasPad = r.pad == SlotKind::ButtonPad || r.pad == SlotKind::PadForKey;
+            const bool hasPad =
+                r.remappable && (r.pad == SlotKind::ButtonPad || r.pad == SlotKind::PadForKey);
             for (int column = 0; column < 2; ++column) {
                 if ((column == 0 && !hasKey) || (column == 1 && !hasPad)) continue;
                 const int index = static_cast<int>(slots_.size());
@@ -289,13 +377,14 @@ std::string ControlsScreen::Describe(const Slot& slot) const {
     }
     case SlotKind::ButtonPad: {
         const InputBindings::Button* b = edited_.FindButton(slot.name);
-        return b && !b->pad.empty() ? "Pad " + b->pad.front() : "-";
+        return b && !b->pad.empty() ? PadCaption(b->pad.front()) : "-";
     }
     case SlotKind::PadForKey: {
         const KeyCode target = KeyNames::Parse(slot.name);
+        std::string pads;
         for (const auto& k : edited_.padKeys)
-            if (k.key == target) return "Pad " + k.pad;
-        return "-";
+            if (k.key == target) pads += (pads.empty() ? "" : " / ") + PadCaption(k.pad);
+        return pads.empty() ? "-" : pads;
     }
     }
     return "-";
@@ -317,8 +406,11 @@ void ControlsScreen::Refresh() {
     if (Text* t = sprintLabel_.get())
         t->text = std::string("Sprint: ") + (sprintHold_ ? "hold Left Shift" : "Left Shift toggles");
     if (Text* t = hint_.get())
-        t->text = listening() ? "Escape cancels"
-                              : std::string("Click a control to change it. Look sensitivity ") + sensitivity;
+        t->text =
+            listening()
+                ? "Escape cancels"
+                : std::string("Click a light box to change it (the dark ones are fixed). Look sensitivity ") +
+                      sensitivity;
 }
 
 void ControlsScreen::OnDisable() {

@@ -7,6 +7,7 @@
 #include "platform/input/InputState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/OnScreenControls.h"
+#include "platform/ui/Text.h"
 #include "ui/UiFixture.h"
 
 namespace {
@@ -170,6 +171,25 @@ TEST_F(ControlsScreenTest, ClickingASlotWaitsAndAnotherClickEndsTheWait) {
     DeviceInput::HandleEvent(click);
     EXPECT_FALSE(screen->listening());
     EXPECT_EQ(screen->edited().FindButton("Jump")->keys.front(), KeyCode::Space) << "the click is not bound";
+}
+
+// Each row names every pad button that does its job (the rope pull has the share button and, for
+// pads without one, d-pad up), and the key the game reads for it, which is not remapped here.
+TEST_F(ControlsScreenTest, RowsNameEveryPadButtonOfTheirKeyAndTheFixedKey) {
+    auto shown = [](const char* object) {
+        GameObject* g = GameObject::Find(object);
+        EXPECT_NE(g, nullptr) << object;
+        return g ? g->GetComponentInChildren<Text>()->text : std::string();
+    };
+    EXPECT_EQ(shown("Key T pad"), "Share / D-pad up");
+    EXPECT_EQ(shown("Key T fixed key"), "T");
+    EXPECT_EQ(shown("Climb fixed key"), "E");
+    EXPECT_EQ(screen->SlotOf("Climb", 0), -1) << "the hero reads E itself";
+
+    screen->Rebind(Slot("Key T", 1));
+    Tap(Pad(SDL_CONTROLLER_BUTTON_X));
+    RunFrames(1);
+    EXPECT_EQ(shown("Key T pad"), "X");
 }
 
 } // namespace

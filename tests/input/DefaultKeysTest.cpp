@@ -84,13 +84,30 @@ TEST_F(DefaultKeysTest, NoTwoActionsShareAKeyOrAPadButton) {
         EXPECT_EQ(actions.size(), 1u) << "pad \"" << pad << "\" does " << ::testing::PrintToString(actions);
 }
 
-// Every action of the hero's that a pad player needs reaches him from a pad button of its own.
-TEST_F(DefaultKeysTest, EveryPlayActionHasAPadButton) {
+// Every action of the hero's that a pad player needs reaches him from a pad button of its own, on
+// any pad: the share button ("misc1"), the paddles and the touchpad are on few of them.
+TEST_F(DefaultKeysTest, EveryPlayActionHasAPadButtonEveryPadHas) {
+    const std::set<std::string> everyPad = {"a",
+                                            "b",
+                                            "x",
+                                            "y",
+                                            "back",
+                                            "start",
+                                            "leftstick",
+                                            "rightstick",
+                                            "leftshoulder",
+                                            "rightshoulder",
+                                            "dpup",
+                                            "dpdown",
+                                            "dpleft",
+                                            "dpright",
+                                            "lefttrigger",
+                                            "righttrigger"};
     std::map<std::string, std::string> padOf;
     const std::vector<Binding> table = KeyTable();
     for (const auto& pk : bindings.padKeys)
         for (const Binding& b : table)
-            if (b.key == pk.key) padOf[b.action] = pk.pad;
+            if (b.key == pk.key && everyPad.count(pk.pad)) padOf[b.action] = pk.pad;
     for (const char* action : {"punch", "kick", "sprint", "next weapon", "fly", "climb", "web throw",
                                "rope swing", "rope pull", "anchor rope", "car door"})
         EXPECT_TRUE(padOf.count(action)) << action << " has no pad button";

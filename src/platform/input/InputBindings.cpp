@@ -179,12 +179,14 @@ InputBindings InputBindings::Defaults() {
         {"Cancel", {K::Escape}, {"b"}},
         {"Pause", {K::Escape}, {"start"}},
     };
-    // The ropes on the triggers (held), the anchor rope on the stick that aims the camera.
+    // The ropes on the triggers (held), the anchor rope on the stick that aims the camera. Most pads
+    // have no share button ("misc1"): d-pad up holds the rope pull too, and as the arrow key it also
+    // is, it moves the hero forward, the way the pull takes him.
     b.padKeys = {
         {"x", K::Mouse0},        {"y", K::Mouse1},       {"b", K::E},
         {"rightshoulder", K::Z}, {"leftshoulder", K::Q}, {"leftstick", K::LeftShift},
         {"back", K::B},          {"righttrigger", K::R}, {"lefttrigger", K::G},
-        {"rightstick", K::F},    {"misc1", K::T},
+        {"rightstick", K::F},    {"misc1", K::T},        {"dpup", K::T},
     };
     b.padAxes = {{"leftx", "Horizontal", 1},
                  {"lefty", "Vertical", -1},
