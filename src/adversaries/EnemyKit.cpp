@@ -41,8 +41,17 @@ void EnemyKit::Face(Transform& self, const Vector3& target) {
     if ((at - self.position()).sqrMagnitude() > 1e-8f) self.LookAt(at);
 }
 
+// Its body is kinematic and moved straight: stepping into whom it chases would shove him (the hero's
+// body gives way to a kinematic one), so the step ends `KeepApart` short of him, across the ground.
+Vector3 EnemyKit::ShortOf(const Vector3& from, const Vector3& target) {
+    const Vector3 across(target.x - from.x, 0, target.z - from.z);
+    const float gap = across.magnitude();
+    if (gap <= KeepApart) return from;
+    return target - across * (KeepApart / gap);
+}
+
 void EnemyKit::RunAt(Transform& self, Animator* anim, const Vector3& target, float step) {
-    StepToward(self, target, step);
+    StepToward(self, ShortOf(self.position(), target), step);
     if (anim) anim->Play("Run");
     Face(self, target);
 }

@@ -21,8 +21,15 @@ public:
     static void StepToward(Transform& self, const Vector3& target, float step);
     // Turns the forward axis toward `target`, world up staying up.
     static void Face(Transform& self, const Vector3& target);
-    // The chase step: toward `target` by at most `step` (per 1/50 s) in the run clip, facing it.
+    // How near, m across the ground, a chase step brings an adversary to whom it chases: the hero's
+    // capsule and the largest adversary's (the boss's) with a little room.
+    static constexpr float KeepApart = 0.9f;
+    // The chase step: toward `target` by at most `step` (per 1/50 s) in the run clip, facing it, and
+    // never nearer than `KeepApart` across the ground.
     static void RunAt(Transform& self, Animator* anim, const Vector3& target, float step);
+    // Where a step from `from` toward `target` ends at the latest: `KeepApart` short of it across
+    // the ground, or `from` itself when already that near.
+    static Vector3 ShortOf(const Vector3& from, const Vector3& target);
     // Back on its own route runner, in the run clip.
     static void ResumeRoute(GameObject* self, Animator* anim);
     // The fire trigger, facing `target` when there is one.

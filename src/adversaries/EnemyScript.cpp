@@ -65,7 +65,7 @@ void EnemyScript::Fire() {
 // The step moves it; the agent, which leaves the position to this script, plans the way.
 void EnemyScript::CloseIn() {
     const Vector3 hero = player->transform()->position();
-    EnemyKit::StepToward(*transform(), hero, Step);
+    EnemyKit::StepToward(*transform(), EnemyKit::ShortOf(transform()->position(), hero), Step);
     if (nav && (hero - planned_).sqrMagnitude() > ReplanDistance * ReplanDistance &&
         nav->SetDestination(hero))
         planned_ = hero;
