@@ -133,6 +133,7 @@ void HeroHud::AddGaitLabel(GameObject* canvas, HeroCtrl& hero) {
     box->GetComponent<RectTransform>()->pivot = {0, 1};
     auto* gait = hero.gameObject()->AddComponent<GaitLabel>();
     gait->animator = hero.GetComponent<Animator>();
+    gait->hero = &hero;
     gait->label = UiParts::Label("GaitText", box, "RUN", 20, Text::Anchor::MiddleLeft, 0);
 }
 
