@@ -37,7 +37,7 @@ protected:
 } // namespace
 
 // Close by the body's mesh casts; down the street, where the body is a picture, the picture does
-// (the smallest cut of the mesh never did).
+// (the smallest cut of the mesh never did), from the first frame it is drawn.
 TEST_F(BodyShadowTest, APersonCastsAShadowOnTheGroundNearAndFar) {
     const struct {
         const char* what;
@@ -47,8 +47,7 @@ TEST_F(BodyShadowTest, APersonCastsAShadowOnTheGroundNearAndFar) {
     for (const auto& c : cases) {
         Camera* camera = AddCamera(c.what, c.eye, {0, 0.3f, 0.8f})->GetComponent<Camera>();
         camera->depth = c.picture ? 1 : 0;
-        // A picture throws its shadow from the frame after it is first drawn.
-        RenderAndCapture();
+        // The first frame that shows the picture casts its shadow too.
         const FrameCapture& frame = RenderAndCapture();
         if (const char* dump = std::getenv("WEBCITY_TEST_DUMP")) {
             std::string error;

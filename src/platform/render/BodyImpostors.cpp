@@ -393,16 +393,15 @@ void BodyImpostors::AddQuad(std::vector<float>& out, const Cell& c, const glm::v
 
 void BodyImpostors::Prepare(const glm::vec3& eye, float pixelsPerUnit, const glm::vec3& sunDir) {
     if (entries_.empty()) return;
-    // Upright, turned to the sun: its shadow falls as the body's would.
-    glm::vec3 toSun(sunDir.x, 0, sunDir.z);
-    toSun = glm::length(toSun) > 1e-4f ? glm::normalize(toSun) : glm::vec3(0, 0, 1);
-    for (const Entry& e : entries_) {
-        const Cell& c = cells_[static_cast<size_t>(e.cell)];
-        if (e.casts && c.drawn >= 0) AddQuad(shadowQuads_, c, e.centre, toSun, glm::vec3(0, 1, 0), 1.0f);
-    }
     ChooseRedraws(eye);
     for (int i : chosen_)
         DrawIntoCell(entries_[static_cast<size_t>(i)], eye, pixelsPerUnit);
+    // Upright, turned to the sun: its shadow falls as the body's would.
+    glm::vec3 toSun(sunDir.x, 0, sunDir.z);
+    toSun = glm::length(toSun) > 1e-4f ? glm::normalize(toSun) : glm::vec3(0, 0, 1);
+    for (const Entry& e : entries_)
+        if (e.casts)
+            AddQuad(shadowQuads_, cells_[static_cast<size_t>(e.cell)], e.centre, toSun, {0, 1, 0}, 1.0f);
     for (const Entry& e : entries_) {
         if (!e.inView) continue;
         const Aim aim = AimAt(eye, e.centre);

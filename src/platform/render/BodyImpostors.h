@@ -45,9 +45,10 @@ public:
     // The program drawing bodies into cells, to take the view's lighting before Refresh.
     const ShaderProgram& refreshProgram() const { return refresh_; }
     // Redraws the chosen cells with refreshProgram(), then binds the default framebuffer again.
+    // Done ahead of the frame's other passes: the rasteriser fills the cells while the rest is
+    // sent, and every picture the frame shows or casts is already in the atlas.
     void Refresh();
     void Draw(const glm::mat4& viewProj);
-    // The pictures as they were before this frame's redraws, so that each matches its quad.
     void DrawShadows(const glm::mat4& lightViewProj);
 
     int count() const { return static_cast<int>(entries_.size()); }

@@ -42,6 +42,10 @@ struct RendererState {
     BodyBatch bodies;
     BodyImpostors impostors;
     LitProgram impostorLighting;
+    // The light's box of the shadow map the last frame drew, if it drew one: the pictures are
+    // redrawn ahead of this frame's map, lit by that one.
+    glm::mat4 drawnLightViewProj{1.0f};
+    bool shadowMapDrawn = false;
     InstanceBuffer instances;
     unsigned patternTexture = 0;
     RenderQueue mainQueue;
@@ -88,6 +92,7 @@ bool EnsureResources(RendererState& s) {
     // Without impostors every body is drawn as a mesh.
     if (!s.impostors.Build(bodyFragment, error)) Debug::LogError("renderer: " + error);
     s.impostorLighting.Locate(s.impostors.refreshProgram());
+    s.shadowMapDrawn = false;
     s.patternTexture = PatternTextures::Create();
     s.instances.Create();
     return true;
@@ -249,11 +254,17 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     // Meshes are wound for the engine's left-handed frame, which the projection keeps.
     glFrontFace(GL_CW);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (shadows) s.shadow.Draw(frame.lightViewProj, s.instances, s.bodies, s.impostors, s.stats);
+    // The pictures first, so that the frame's shadows already have them.
     if (s.impostors.refreshed() > 0) {
-        s.impostorLighting.Set(frame);
+        RenderContext lastShadows = frame;
+        lastShadows.lightViewProj = s.drawnLightViewProj;
+        lastShadows.shadows = shadows && s.shadowMapDrawn;
+        s.impostorLighting.Set(lastShadows);
         s.impostors.Refresh();
     }
+    if (shadows) s.shadow.Draw(frame.lightViewProj, s.instances, s.bodies, s.impostors, s.stats);
+    s.shadowMapDrawn = shadows;
+    s.drawnLightViewProj = frame.lightViewProj;
 
     glViewport(0, 0, width, height);
     const Color& bg = camera.backgroundColor;
@@ -344,6 +355,7 @@ void Renderer::Shutdown() {
     s.instances.Release(live);
     s.impostors.Release();
     s.patternTexture = 0;
+    s.shadowMapDrawn = false;
     s.generation = 0;
     s.captureNext = s.captureEvery = false;
     s.capture = {};
