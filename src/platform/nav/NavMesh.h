@@ -82,6 +82,8 @@ public:
     // ask at once; without a turn the agent waits in line, first come first served.
     bool TakePlanningTurn();
     void WaitForPlanning(NavMeshAgent* agent);
+    // Agents still in line for a whole-path search.
+    int waitingToPlan() const { return static_cast<int>(waiting_.size() - waitingHead_); }
     void StopWaiting(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
     // What walkers keep clear of.
