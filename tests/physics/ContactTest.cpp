@@ -5,6 +5,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
+#include <btBulletDynamicsCommon.h>
 
 namespace {
 using Lines = std::vector<std::string>;
@@ -271,6 +273,20 @@ TEST_F(CollisionTest, KinematicAgainstStaticIsNoCollision) {
     RunFrames(5);
     EXPECT_TRUE(crateLog->lines.empty());
     EXPECT_NEAR(crate->transform()->position().y, 0.4f, 1e-5f);
+}
+
+// Bodies moved by their transform and static colliders never push each other, so they are not even
+// paired: no narrow phase for a crowd of them on the pavement. Made dynamic, the body meets them.
+TEST_F(CollisionTest, KinematicAndStaticPairsCostNothingUntilTheBodyIsDynamic) {
+    body->SetIsKinematic(true);
+    crate->transform()->SetPosition({0, 0.4f, 0});
+    GameObject* other = Box("Other", {0.5f, 0.4f, 0}, {1, 1, 1});
+    Body(other, false)->SetIsKinematic(true);
+    RunFrames(3);
+    EXPECT_EQ(PhysicsWorld::Active().dispatcher().getNumManifolds(), 0);
+    body->SetIsKinematic(false);
+    RunSeconds(2);
+    EXPECT_EQ(crateLog->lines, (Lines{"hit Ground", "hit Other"}));
 }
 
 TEST_F(CollisionTest, IgnoredLayersFallThrough) {

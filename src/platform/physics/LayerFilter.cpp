@@ -10,6 +10,12 @@ const void* BodyOf(const btCollisionObject& obj) {
     return static_cast<const Collider*>(obj.getUserPointer())->attachedBodyInWorld();
 }
 
+// Neither moves of itself nor senses: a static collider, or a body moved by its transform. Two of
+// them never push each other and send nothing, so their pair is not worth the narrow phase.
+bool Inert(const btCollisionObject& obj) {
+    return obj.getUserIndex() == LayerFilter::BodyObject ? obj.isKinematicObject() : obj.isStaticObject();
+}
+
 int CollidesWith(int layerBits) {
     int mask = 0;
     for (int layer = 0; layer < 32; ++layer)
@@ -30,7 +36,7 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphas
 bool LayerFilter::ShouldPair(const btCollisionObject& a, const btCollisionObject& b) {
     const void* bodyA = BodyOf(a);
     const void* bodyB = BodyOf(b);
-    if (bodyA == bodyB) return false;
+    if (bodyA == bodyB || (Inert(a) && Inert(b))) return false;
     return (a.getUserIndex2() & b.getUserIndex3()) != 0;
 }
 

@@ -2,8 +2,9 @@
 #include <btBulletDynamicsCommon.h>
 
 // Decides which Bullet objects may form pairs: never two parts of one body, never two colliders
-// without a body, never layers the collision matrix keeps apart. Objects the physics components
-// did not create pair as Bullet would pair them.
+// without a body, never two objects that neither move of themselves nor sense (a body moved by its
+// transform against a static collider or another such body), never layers the collision matrix keeps apart.
+// Objects the physics components did not create pair as Bullet would pair them.
 class LayerFilter : public btOverlapFilterCallback {
 public:
     // What an object's user index says it stands for.
