@@ -20,6 +20,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/StretchingBroadphase.h"
 
 namespace {
 // Unity-like friction 0.6 between two default surfaces: Bullet multiplies the two values.
@@ -98,7 +99,7 @@ uint64_t StampAndDepth(const Transform* t, int& depth) {
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<StretchingBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<LayerFilter>()),
       world_(std::make_unique<DragDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
