@@ -6,12 +6,24 @@
 #include "platform/input/Input.h"
 
 void PauseKey::Update() {
+    ShowButton();
     if (!director || !Input::GetButtonDown(kButton)) return;
-    const GameObject* panel = director->Pausepanel.get();
-    if (panel && panel->activeSelf())
+    if (Paused())
         director->GameResume();
     else if (!Blocked())
         director->GamePuase();
+    ShowButton();
+}
+
+bool PauseKey::Paused() const {
+    const GameObject* panel = director ? director->Pausepanel.get() : nullptr;
+    return panel && panel->activeSelf();
+}
+
+void PauseKey::ShowButton() const {
+    if (!button) return;
+    const bool shown = !Paused() && !Blocked();
+    if (button->activeSelf() != shown) button->SetActive(shown);
 }
 
 bool PauseKey::Blocked() const {

@@ -54,6 +54,19 @@ TEST_F(Level1CanvasTest, StartsWithEveryPanelHiddenAndAnEmptyWantedLevel) {
     EXPECT_EQ(director->stars.size(), 5u);
 }
 
+// The canvas draws its children in order: the enemies' health bars come first, so the HUD and every
+// panel cover them (a bar showed over the lose panel), and five empty places show a wanted level of none.
+TEST_F(Level1CanvasTest, EnemyBarsDrawUnderEverythingAndTheWantedStarsShowTheirPlaces) {
+    const auto& layers = panels.canvas->transform()->children();
+    ASSERT_FALSE(layers.empty());
+    EXPECT_EQ(layers.front(), panels.enemyBars->transform());
+    for (int i = 0; i < 5; ++i) {
+        const GameObject* slot = GameObject::Find("starSlot" + std::to_string(i));
+        ASSERT_NE(slot, nullptr);
+        EXPECT_TRUE(slot->activeInHierarchy());
+    }
+}
+
 TEST_F(Level1CanvasTest, PauseAndResumeButtons) {
     Press(panels.canvas, "PauseButton");
     EXPECT_EQ(Time::timeScale, 0.0f);

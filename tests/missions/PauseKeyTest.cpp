@@ -58,3 +58,25 @@ TEST_F(PauseKeyTest, OtherPanelsKeepThePauseClosed) {
         panel->SetActive(false);
     }
 }
+
+// The on-screen pause button hides while any panel is up: paused over a weapon offer or the lose
+// panel and resumed, the game ran on behind that panel.
+TEST_F(PauseKeyTest, TheOnScreenButtonShowsOnlyWhileNoPanelIsUp) {
+    GameObject* button = GameObject::Create("PauseButton");
+    director->GetComponent<PauseKey>()->button = button;
+    RunFrames(1);
+    EXPECT_TRUE(button->activeSelf());
+    Press(false);
+    EXPECT_FALSE(button->activeSelf()) << "paused";
+    Press(false);
+    EXPECT_TRUE(button->activeSelf());
+    for (GameObject* panel : {gunPanel, winPanel}) {
+        SCOPED_TRACE(panel->name);
+        panel->SetActive(true);
+        RunFrames(1);
+        EXPECT_FALSE(button->activeSelf());
+        panel->SetActive(false);
+        RunFrames(1);
+        EXPECT_TRUE(button->activeSelf());
+    }
+}

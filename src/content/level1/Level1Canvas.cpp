@@ -40,21 +40,38 @@ GameObject* ButtonTo(const std::string& name, GameObject* parent, const std::str
         ->gameObject();
 }
 
+// How far out of a five-pointed star's outline a point of the unit square lies: at most 1 inside.
+float StarRadius(float u, float v) {
+    const float x = u * 2 - 1, y = v * 2 - 1;
+    const float r = std::sqrt(x * x + y * y);
+    const float angle = std::atan2(x, y);
+    const float sector = 2 * 3.14159265f / 5;
+    const float a = std::fmod(std::fabs(angle) + sector / 2, sector) - sector / 2;
+    // Radius of the star's outline at this angle: 1 at the points, 0.45 between them.
+    const float edge = 0.45f + 0.55f * std::pow(std::cos(a * 2.5f), 8.0f);
+    return r / (edge * 0.95f);
+}
+
 // A five-pointed star on a transparent square.
 std::shared_ptr<const Sprite> StarSprite() {
     if (auto found = Sprite::Find("WantedStar")) return found;
     auto star = Sprite::Procedural("WantedStar", 64, 64, [](float u, float v) {
-        const float x = u * 2 - 1, y = v * 2 - 1;
-        const float r = std::sqrt(x * x + y * y);
-        const float angle = std::atan2(x, y);
-        const float sector = 2 * 3.14159265f / 5;
-        const float a = std::fmod(std::fabs(angle) + sector / 2, sector) - sector / 2;
-        // Radius of the star's outline at this angle: 1 at the points, 0.45 between them.
-        const float edge = 0.45f + 0.55f * std::pow(std::cos(a * 2.5f), 8.0f);
-        return r <= edge * 0.95f ? Color{1, 0.85f, 0.1f, 1} : Color::clear();
+        return StarRadius(u, v) <= 1 ? Color{1, 0.85f, 0.1f, 1} : Color::clear();
     });
     Sprite::Register(star);
     return star;
+}
+
+// An empty place for a star: a pale rim round a dark, see-through middle.
+std::shared_ptr<const Sprite> StarSlotSprite() {
+    if (auto found = Sprite::Find("WantedStarSlot")) return found;
+    auto slot = Sprite::Procedural("WantedStarSlot", 64, 64, [](float u, float v) {
+        const float r = StarRadius(u, v);
+        if (r > 1) return Color::clear();
+        return r > 0.8f ? Color{0.85f, 0.87f, 0.9f, 0.8f} : Color{0.02f, 0.03f, 0.05f, 0.35f};
+    });
+    Sprite::Register(slot);
+    return slot;
 }
 
 void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas::Panels& out) {
@@ -75,6 +92,14 @@ void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas:
     out.enemyimage->color = Color{0.2f, 0.45f, 1, 1};
     out.enemyimage->type = Image::Type::Filled;
     out.enemyimage->SetFillAmount(0);
+    // Five empty places under the lit stars, so no wanted level reads as none of five.
+    for (int i = 0; i < 5; ++i) {
+        GameObject* slot = UiParts::Element("starSlot" + std::to_string(i), wanted, {0, 1},
+                                            {static_cast<float>(i) * 60 + 4, 0}, {52, 52});
+        Image* image = slot->AddComponent<Image>();
+        image->sprite = StarSlotSprite();
+        image->raycastTarget = false;
+    }
     for (int i = 0; i < 5; ++i) {
         GameObject* star = UiParts::Element("stars" + std::to_string(i), wanted, {0, 1},
                                             {static_cast<float>(i) * 60 + 4, 0}, {52, 52});
@@ -141,6 +166,8 @@ void BuildPanels(GameObject* canvas, const Ref<GameObject>& director, Level1Canv
 Level1Canvas::Panels Level1Canvas::Build(UIManager& director) {
     Panels out;
     out.canvas = UiParts::Canvas("Canvas");
+    out.enemyBars = UiParts::Element("EnemyBars", out.canvas, {0, 0}, {0, 0}, {0, 0});
+    out.enemyBars->GetComponent<RectTransform>()->Stretch();
     const Ref<GameObject> target(director.gameObject());
     BuildHud(out.canvas, target, out);
     BuildDialogue(out.canvas, out);

@@ -14,6 +14,8 @@ class Level1Canvas {
 public:
     struct Panels {
         GameObject* canvas = nullptr;
+        // Under everything else on the canvas: the enemies' health bars, which drew over the panels.
+        GameObject* enemyBars = nullptr;
         Text* ScoreText = nullptr;
         Image* enemyimage = nullptr;
         std::array<GameObject*, 5> stars{};

@@ -256,6 +256,7 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
     auto* pauseKey = directorObject->AddComponent<PauseKey>();
     pauseKey->director = out.director;
     pauseKey->blockingPanels = {out.panels.gunbox, out.panels.youlose, out.panels.Youwon};
+    pauseKey->button = out.panels.PauseButton;
 
     std::array<MissionContent, 10> missions;
     for (int i = 0; i < 10; ++i)
@@ -265,7 +266,7 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
         context.groups[static_cast<size_t>(i)] = missions[static_cast<size_t>(i)].group;
         context.sites[static_cast<size_t>(i)] = Site(i);
     }
-    context.canvas = out.panels.canvas;
+    context.canvas = out.panels.enemyBars;
     context.lose = out.panels.youlose;
     context.hero = hero;
     const MissionEnemies::Built enemies = MissionEnemies::Build(context);

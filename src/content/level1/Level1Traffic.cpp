@@ -186,8 +186,9 @@ void BuildBarriers(GameObject* parent, const CityLayout& city) {
 // The button holds the door's own key, and says which it is.
 GameObject* BuildEnterButton(GameObject* hud, KeyCode key) {
     if (!hud) return nullptr;
-    // Left of the mini-map and under the objective line, clear of the touch buttons' rows.
-    GameObject* button = UiParts::Element("CarButton", hud, {1, 1}, {-262, -192}, {110, 110});
+    // Under the mini-map, in the free place at the end of the touch buttons' top row: beside the
+    // mini-map it covered the end of the objective line.
+    GameObject* button = UiParts::Element("CarButton", hud, {1, 1}, {-9, -377}, {110, 110});
     auto* image = button->AddComponent<Image>();
     image->sprite = OnScreenControls::Disc();
     image->color = {1, 0.85f, 0.3f, 0.55f};
