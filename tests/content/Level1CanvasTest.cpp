@@ -3,12 +3,14 @@
 #include "EngineFixture.h"
 #include "content/level1/Level1Canvas.h"
 #include "missions/ProgressKeys.h"
+#include "missions/ScoreManager.h"
 #include "missions/UIManager.h"
 #include "platform/core/ConstructionScope.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -64,6 +66,32 @@ TEST_F(Level1CanvasTest, EnemyBarsDrawUnderEverythingAndTheWantedStarsShowTheirP
         const GameObject* slot = GameObject::Find("starSlot" + std::to_string(i));
         ASSERT_NE(slot, nullptr);
         EXPECT_TRUE(slot->activeInHierarchy());
+    }
+}
+
+// The win panel says what was won: the points of this visit and the mission that comes next, or the
+// points alone once the campaign is done.
+TEST_F(Level1CanvasTest, TheWinPanelGivesTheResult) {
+    auto* keeper = GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
+    RunFrames(1);
+    for (int i = 0; i < 3; ++i)
+        keeper->ScorAddUpdate(10);
+    const struct {
+        int level;
+        const char* title;
+        const char* result;
+    } rows[] = {
+        {0, "Mission complete", "Score 30 - next: mission 2 of 10"},
+        {9, "Campaign complete!", "Score 30"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        PlayerPrefs::SetInt("Levels", row.level);
+        panels.Youwon->SetActive(true);
+        const Transform* panel = panels.Youwon->transform();
+        EXPECT_EQ(panel->Find("Title/Label")->GetComponent<Text>()->text, row.title);
+        EXPECT_EQ(panel->Find("ResultBox")->GetComponentInChildren<Text>()->text, row.result);
+        panels.Youwon->SetActive(false);
     }
 }
 

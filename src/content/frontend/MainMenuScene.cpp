@@ -94,7 +94,8 @@ void MainMenuScene::BuildBackdrop() {
     FrontEndUi::Stage({-6, 2.2f, -9}, {0, 3.0f, 20});
     FrontEndUi::Ground(Color{0.30f, 0.31f, 0.33f, 1});
     FrontEndUi::Skyline();
-    FrontEndUi::HeroFigure({-3.6f, 0, -5.2f}, 210);
+    // Far enough from the camera for his feet to stand inside the picture.
+    FrontEndUi::HeroFigure({-3.2f, 0, -4.3f}, 210);
 }
 
 GameObject* MainMenuScene::BuildMainColumn(GameObject* canvas, MenuManager& menu) {

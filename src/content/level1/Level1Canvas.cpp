@@ -150,8 +150,10 @@ void BuildPanels(GameObject* canvas, const Ref<GameObject>& director, Level1Canv
     ButtonTo("No", out.gunbox, "No", {0.5f, 0}, {130, 40}, director, "No");
 
     out.Youwon = Panel("Youwon", canvas, "Mission complete", {620, 440});
-    out.Youwon->AddComponent<YouwonAd>()->Title =
-        out.Youwon->transform()->Find("Title/Label")->GetComponent<Text>();
+    auto* won = out.Youwon->AddComponent<YouwonAd>();
+    won->Title = out.Youwon->transform()->Find("Title/Label")->GetComponent<Text>();
+    won->Result = UiParts::Label(
+        "Result", UiParts::Element("ResultBox", out.Youwon, {0.5f, 1}, {0, -96}, {580, 36}), "", 22);
     ButtonTo("Next", out.Youwon, "Next", {0.5f, 0.5f}, {0, 40}, director, "Next");
     ButtonTo("Restart", out.Youwon, "Restart", {0.5f, 0.5f}, {0, -40}, director, "Restart");
     ButtonTo("Main menu", out.Youwon, "Main menu", {0.5f, 0.5f}, {0, -120}, director, "MainMenu");
