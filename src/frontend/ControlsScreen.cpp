@@ -229,7 +229,7 @@ void ControlsScreen::AddSlots(const KeyLabels& labels) {
     const float sensY = belowRight - 3 * (kRowHeight + kRowGap);
     GameObject* sensCaption =
         Element("Sensitivity caption", root, {0, 1}, {0, 1}, {x, sensY}, {220, kRowHeight});
-    AddText(sensCaption, "Look sensitivity", 16, Text::Anchor::MiddleLeft);
+    AddText(sensCaption, "Look speed", 16, Text::Anchor::MiddleLeft);
     GameObject* slider = Element("Sensitivity", root, {0, 1}, {0, 1}, {x + 230, sensY - 8}, {160, 14});
     slider->AddComponent<Image>()->color = kSlotColor;
     GameObject* fill = GameObject::Create("SensitivityFill", slider);
@@ -400,17 +400,16 @@ void ControlsScreen::Refresh() {
     std::snprintf(sensitivity, sizeof sensitivity, "%.2f", edited_.lookSensitivity);
     if (Slider* s = sensitivity_.get()) s->SetValueWithoutNotify(edited_.lookSensitivity);
     if (Text* t = invertLabel_.get())
-        t->text = std::string("Invert look up/down: ") + (edited_.invertY ? "on" : "off");
+        t->text = std::string("Invert Y (look up/down): ") + (edited_.invertY ? "on" : "off");
     if (Text* t = onScreenLabel_.get())
         t->text = std::string("On-screen controls: ") + (onScreen_ ? "on" : "off");
     if (Text* t = sprintLabel_.get())
         t->text = std::string("Sprint: ") + (sprintHold_ ? "hold Left Shift" : "Left Shift toggles");
     if (Text* t = hint_.get())
-        t->text =
-            listening()
-                ? "Escape cancels"
-                : std::string("Click a light box to change it (the dark ones are fixed). Look sensitivity ") +
-                      sensitivity;
+        t->text = listening()
+                      ? "Escape cancels"
+                      : std::string("Click a light box to change it (the dark ones are fixed). Look speed ") +
+                            sensitivity;
 }
 
 void ControlsScreen::OnDisable() {

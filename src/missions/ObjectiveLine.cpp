@@ -1,16 +1,38 @@
 #include "missions/ObjectiveLine.h"
 
+#include "missions/ProgressKeys.h"
+#include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+
+const char* ObjectiveLine::RescueLeft(int level) {
+    switch (level) {
+    case 1:
+        return "Free the girl";
+    case 2:
+        return "Take back the stolen bag";
+    case 5:
+        return "Take the bag back to the girl";
+    case 6:
+        return "Free the girls";
+    default:
+        return nullptr;
+    }
+}
 
 void ObjectiveLine::Start() {
     markerSeen_ = static_cast<bool>(marker);
+    level_ = PlayerPrefs::GetInt(ProgressKeys::Levels);
     Update();
 }
 
 void ObjectiveLine::Update() {
     if (!line) return;
-    if (dialogue && !dialogue->text.empty())
+    const char* rescue = RescueLeft(level_);
+    if (rescue && director && director->Win == UIManager::wins::win)
+        Show(rescue);
+    else if (dialogue && !dialogue->text.empty())
         Show(dialogue->text);
     else if (markerSeen_)
         Show(marker ? kReachMarker : kFight);

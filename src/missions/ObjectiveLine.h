@@ -6,10 +6,12 @@
 
 class GameObject;
 class Text;
+class UIManager;
 
 // The one line at the top of the screen that says what to do now: "Reach the marker" from the
 // first frame while the mission's marker stands, then the mission's own objective once its
-// cut-scene has put it in the dialogue box (it stays after the box is closed).
+// cut-scene has put it in the dialogue box (it stays after the box is closed), and, in the missions
+// that end with a rescue, what is left to do once their gang is beaten.
 class ObjectiveLine : public Behaviour {
 public:
     static constexpr const char* kReachMarker = "Reach the marker";
@@ -20,11 +22,19 @@ public:
     Ref<GameObject> marker;
     // The dialogue box's text, where the mission's objective arrives.
     Ref<Text> dialogue;
+    // Its rescue is open once it raises `Win`.
+    Ref<UIManager> director;
 
     void Start() override;
     void Update() override;
 
+    // What is left once the gang of the mission with this level index is beaten and the mission
+    // waits for the hero to reach someone or something; null where the fight is all.
+    static const char* RescueLeft(int level);
+
 private:
     void Show(const std::string& text);
     bool markerSeen_ = false;
+    // The level index the scene was loaded for: the win panel moves the stored one on.
+    int level_ = 0;
 };

@@ -302,6 +302,7 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
     objective->line = out.panels.ObjectiveText;
     objective->marker = out.marker;
     objective->dialogue = out.panels.DilogueText;
+    objective->director = out.director;
     GameObject::Create("ReloadLvl")->AddComponent<ReloadLvl>();
     if (hero) {
         hero->youlose = out.panels.youlose;
