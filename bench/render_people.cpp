@@ -161,8 +161,11 @@ BENCHMARK(BM_TwoHundredSkinnedPeople)->Unit(benchmark::kMillisecond)->Iterations
 // The gameplay scene at 1280x720 as the player sees it from the start, frame pacing off: frames per
 // second of real time, everything included. On a shared machine the rate follows the load, so the
 // processor time is reported too: our thread's per frame and in the render phase ("frame_cpu_ms",
-// "render_cpu_ms"), the render phase's real time until the GL is done ("render_ms"), and the other
-// threads' ("other_threads_cpu_ms": under a software GL, the pixels).
+// "render_cpu_ms"), the render phase's real time ("render_ms": under a software GL it starts by
+// showing the frame before, waiting for whatever of its pixels are not filled yet), and the other
+// threads' ("other_threads_cpu_ms": under a software GL, the pixels). Nothing waits for the GL to
+// finish beyond what the game itself does, so that the pixels of one frame are filled while the game
+// updates the next, as in play.
 void BM_Level1Windowed(benchmark::State& state) {
     BenchEngine engine;
     if (!OpenWindow(state)) return;
@@ -179,7 +182,6 @@ void BM_Level1Windowed(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = ThreadCpuSeconds();
         Renderer::RenderFrame();
-        glFinish();
         renderCpu += ThreadCpuSeconds() - c0;
         renderWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         stillShadowRedraws += Renderer::stats().stillShadowsDrawn ? 1 : 0;

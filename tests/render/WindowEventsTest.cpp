@@ -1,14 +1,18 @@
 #include <SDL.h>
+#include <array>
 #include <epoxy/gl.h>
 #include <string>
 #include <vector>
 
+#include "ShownPixel.h"
 #include "WindowFixture.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsDebugDraw.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -30,6 +34,10 @@ protected:
         e.window.windowID = SDL_GetWindowID(Window::handle());
         SDL_PushEvent(&e);
         Window::PumpEvents();
+    }
+
+    static std::array<uint8_t, 4> ShownCentre() {
+        return ShownPixel(Window::handle(), kWidth / 2, kHeight / 2);
     }
 };
 
@@ -53,6 +61,25 @@ TEST_F(WindowEventsTest, LosingFocusPausesAndMutesUnlessTheGameRunsInTheBackgrou
             c.pausedWhenUnfocused ? std::vector<bool>{true, false} : std::vector<bool>{};
         EXPECT_EQ(heard, expected) << "runInBackground " << c.runInBackground;
     }
+}
+
+// A software GL shows each frame at the start of the next render phase; one drawn before a pause
+// is shown when the window pauses, since no frame follows it.
+TEST_F(WindowEventsTest, EveryFrameDrawnIsShownTheLastOneWhenTheWindowPauses) {
+    Camera* camera = AddCamera("Camera", {0, 0, -5}, Vector3::zero())->GetComponent<Camera>();
+    camera->backgroundColor = Color::red();
+    FrameLoop::RunFrame();
+    camera->backgroundColor = Color::blue();
+    FrameLoop::RunFrame();
+    const std::array<uint8_t, 4> shown = ShownCentre();
+    EXPECT_TRUE(Window::softwareGl() ? Reddish(shown) : Bluish(shown))
+        << "shown " << int(shown[0]) << "," << int(shown[1]) << "," << int(shown[2]);
+    Push(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(Window::paused());
+    const std::array<uint8_t, 4> paused = ShownCentre();
+    EXPECT_TRUE(Bluish(paused)) << "shown while paused " << int(paused[0]) << "," << int(paused[1]) << ","
+                                << int(paused[2]);
+    Push(SDL_WINDOWEVENT_FOCUS_GAINED);
 }
 
 TEST_F(WindowEventsTest, ClosingTheWindowQuitsAndListenersHearEveryEventInOrder) {

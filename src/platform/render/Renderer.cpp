@@ -299,6 +299,7 @@ void ReadBack(RendererState& s, int width, int height) {
 void Renderer::RenderFrame() {
     RendererState& s = S();
     s.stats = {};
+    Window::ShowPendingFrame();
     const int width = Window::width(), height = Window::height();
     if (!Window::isOpen() || width <= 0 || height <= 0) {
         DebugLines::Clear();

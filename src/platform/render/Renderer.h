@@ -4,8 +4,8 @@
 #include "platform/render/FrameCapture.h"
 
 // Draws a windowed frame: shadows, the world from the current camera, debug lines, then the
-// overlays (UI canvas, immediate-mode GUI), and shows it. Headless runs never call it, so they
-// have no GL at all.
+// overlays (UI canvas, immediate-mode GUI), and shows it (under a software GL at the start of the
+// next render phase: Window::SwapBuffers). Headless runs never call it, so they have no GL at all.
 class Renderer {
 public:
     using OverlayDrawer = std::function<void(int width, int height)>;

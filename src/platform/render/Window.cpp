@@ -18,6 +18,8 @@ struct WindowState {
     bool focused = true;
     bool paused = false;
     bool softwareGl = false;
+    // A frame handed to a software rasteriser and not shown yet.
+    bool framePending = false;
     std::vector<Window::EventListener> eventListeners;
     std::vector<Window::PauseListener> pauseListeners;
 };
@@ -36,6 +38,8 @@ void RefreshPaused() {
     const bool paused = s.window && !s.focused && !Application::runInBackground;
     if (paused == s.paused) return;
     s.paused = paused;
+    // No frames run while paused: the last one must not wait for the next.
+    if (paused) Window::ShowPendingFrame();
     for (const auto& listener : s.pauseListeners)
         listener(paused);
 }
@@ -139,6 +143,7 @@ void Window::Close() {
     s.window = nullptr;
     s.width = s.height = 0;
     s.softwareGl = false;
+    s.framePending = false;
     if (s.paused) {
         s.paused = false;
         for (const auto& listener : s.pauseListeners)
@@ -188,7 +193,21 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SwapBuffers() {
-    if (S().window) SDL_GL_SwapWindow(S().window);
+    WindowState& s = S();
+    if (!s.window) return;
+    if (!s.softwareGl) {
+        SDL_GL_SwapWindow(s.window);
+        return;
+    }
+    glFlush();
+    s.framePending = true;
+}
+
+void Window::ShowPendingFrame() {
+    WindowState& s = S();
+    if (!s.framePending) return;
+    s.framePending = false;
+    if (s.window) SDL_GL_SwapWindow(s.window);
 }
 
 void Window::PumpEvents() {

@@ -45,7 +45,12 @@ public:
     static void SetFullscreen(bool fullscreen);
     // The windowed size in screen pixels (kept for when fullscreen ends).
     static void SetSize(int width, int height);
+    // Shows the frame drawn. A software GL shows a frame only once it has filled every pixel of it,
+    // which the game's thread would sit waiting for: there the frame is handed to the rasteriser
+    // and shown by ShowPendingFrame at the start of the next render phase (or when the window
+    // pauses), so its pixels are filled while the game updates the next one.
     static void SwapBuffers();
+    static void ShowPendingFrame();
 
     // Reads pending events, keeps size and focus, turns a close into Application::Quit, and hands
     // every event to the listeners in the order they were added.
