@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +88,8 @@ void CloseWindow() {
 // redraws of the crowd that frame; "gather_and_upload_ms" is the renderer's own share (gathering,
 // skinning matrices, the pictures' bodies skinned on the processor, upload). The same frames with
 // the crowd switched off cost "empty_render_cpu_ms" (clearing, showing the frame); "people_cpu_ms"
-// is the difference, what the people cost.
+// is the difference, what the people cost. Pictures are redrawn every other frame, so frames differ:
+// "slowest_render_cpu_ms" is the dearest one's render phase; "drawCalls" is a frame's on average.
 void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
     BenchEngine engine;
     if (!OpenWindow(state)) return;
@@ -117,16 +119,19 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
     }
     for (int i = 0; i < 10; ++i)
         FrameLoop::RunFrame();
-    double cpu = 0, prepare = 0, refreshes = 0, refreshTriangles = 0;
+    double cpu = 0, slowest = 0, prepare = 0, refreshes = 0, refreshTriangles = 0, drawCalls = 0;
     FrameLoop::hooks().render = [&] {
         const double start = ThreadCpuSeconds();
         Renderer::RenderFrame();
         glFinish();
-        cpu += ThreadCpuSeconds() - start;
+        const double spent = ThreadCpuSeconds() - start;
+        cpu += spent;
+        slowest = std::max(slowest, spent);
         const Renderer::Stats& st = Renderer::stats();
         prepare += st.bodyPrepareMs;
         refreshes += st.impostorRefreshes;
         refreshTriangles += static_cast<double>(st.impostorRefreshTriangles);
+        drawCalls += st.drawCalls;
     };
     // A quarter turn a second.
     const Quaternion turn = Quaternion::Euler(0, 90 * 0.02f, 0);
@@ -140,10 +145,11 @@ void BM_TwoHundredSkinnedPeople(benchmark::State& state) {
     const double withPeople = cpu * 1000.0 / frames;
     state.counters["gather_and_upload_ms"] = prepare / frames;
     state.counters["render_cpu_ms"] = withPeople;
+    state.counters["slowest_render_cpu_ms"] = slowest * 1000.0;
     state.counters["redrawn_a_frame"] = refreshes / frames;
     state.counters["redrawn_triangles"] = refreshTriangles / frames;
     state.counters["bodies"] = Renderer::stats().bodies;
-    state.counters["drawCalls"] = Renderer::stats().drawCalls;
+    state.counters["drawCalls"] = drawCalls / frames;
     CountTriangles(state);
     SaveScreenshot();
     for (GameObject* person : people)

@@ -184,3 +184,22 @@ TEST_F(SkinnedBodyTest, ADistantBodyDrawnFromItsPictureCoversItsBones) {
     EXPECT_LE(frames, 4) << "a body 90 pixels tall changes pose at least every fourth frame";
     EXPECT_EQ(Gaps(Renderer::lastCapture()), "") << "bent: the picture follows the pose";
 }
+
+// Pictures are redrawn only every other frame, but a body back in sight after a while (or new) is
+// drawn on the frame it shows, whichever frame that is: no frame shows an old picture of it.
+TEST_F(SkinnedBodyTest, ABodyBackInSightHasItsPictureOnTheFrameItShows) {
+    camera->transform()->SetPosition({0, 1.0f, 4.2f});
+    camera->transform()->LookAt(Vector3{0, 0.9f, 0});
+    RenderAndCapture();
+    // Hidden for two frames, then shown: once on a frame of each parity.
+    for (int round = 0; round < 2; ++round) {
+        figure->SetEnabled(false);
+        RenderAndCapture();
+        RenderAndCapture();
+        Bend(B::LeftUpperArm, {0, 0, round == 0 ? -80.0f : 0.0f});
+        figure->SetEnabled(true);
+        const FrameCapture& frame = RenderAndCapture();
+        EXPECT_EQ(Renderer::stats().impostorRefreshes, 1) << "round " << round;
+        EXPECT_EQ(Gaps(frame), "") << "round " << round;
+    }
+}

@@ -149,17 +149,15 @@ bool BodyImpostors::Build(const std::string& fragment, std::string& error) {
         Release();
         return false;
     }
-    unsigned arrays[4], buffers[5];
-    glGenVertexArrays(4, arrays);
-    glGenBuffers(5, buffers);
-    cellVao_ = arrays[0], clearVao_ = arrays[1], viewVao_ = arrays[2], shadowVao_ = arrays[3];
-    cellVbo_ = buffers[0], cellIbo_ = buffers[1], clearVbo_ = buffers[2], viewVbo_ = buffers[3],
-    shadowVbo_ = buffers[4];
+    unsigned arrays[3], buffers[4];
+    glGenVertexArrays(3, arrays);
+    glGenBuffers(4, buffers);
+    cellVao_ = arrays[0], clearVao_ = arrays[1], quadVao_ = arrays[2];
+    cellVbo_ = buffers[0], cellIbo_ = buffers[1], clearVbo_ = buffers[2], quadVbo_ = buffers[3];
     PointAttributes(cellVao_, cellVbo_, {4, 3, 3, 2, 4, 4});
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cellIbo_);
     PointAttributes(clearVao_, clearVbo_, {2});
-    PointAttributes(viewVao_, viewVbo_, {3, 2});
-    PointAttributes(shadowVao_, shadowVbo_, {3, 2});
+    PointAttributes(quadVao_, quadVbo_, {3, 2});
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -175,18 +173,17 @@ void BodyImpostors::Release() {
         glDeleteFramebuffers(1, &fbo_);
         glDeleteRenderbuffers(1, &depth_);
         glDeleteTextures(1, &atlas_);
-        const unsigned buffers[5] = {cellVbo_, cellIbo_, clearVbo_, viewVbo_, shadowVbo_};
-        glDeleteBuffers(5, buffers);
-        const unsigned arrays[4] = {cellVao_, clearVao_, viewVao_, shadowVao_};
-        glDeleteVertexArrays(4, arrays);
+        const unsigned buffers[4] = {cellVbo_, cellIbo_, clearVbo_, quadVbo_};
+        glDeleteBuffers(4, buffers);
+        const unsigned arrays[3] = {cellVao_, clearVao_, quadVao_};
+        glDeleteVertexArrays(3, arrays);
     }
     refresh_.Release();
     quad_.Release();
     quadDepth_.Release();
     clear_.Release();
     atlas_ = depth_ = fbo_ = 0;
-    cellVao_ = cellVbo_ = cellIbo_ = clearVao_ = clearVbo_ = viewVao_ = viewVbo_ = shadowVao_ = shadowVbo_ =
-        0;
+    cellVao_ = cellVbo_ = cellIbo_ = clearVao_ = clearVbo_ = quadVao_ = quadVbo_ = 0;
     cells_.clear();
     freeCells_.clear();
     Begin();
@@ -201,8 +198,8 @@ void BodyImpostors::Begin() {
     cellIndices_.clear();
     refreshTriangles_ = 0;
     clearVertices_.clear();
-    viewQuads_.clear();
-    shadowQuads_.clear();
+    quads_.clear();
+    shadowQuadsFirst_ = 0;
 }
 
 int BodyImpostors::TakeCell(const SkeletonRenderer& figure) {
@@ -268,7 +265,7 @@ void BodyImpostors::ChooseRedraws(const glm::vec3& eye) {
     std::sort(chosen_.begin(), chosen_.end(), [this](int a, int b) {
         return entries_[static_cast<size_t>(a)].urgency > entries_[static_cast<size_t>(b)].urgency;
     });
-    long budget = kRefreshTriangles;
+    long budget = frame_ % 2 == 0 ? 2 * kRefreshTriangles : 0;
     size_t kept = 0;
     for (int i : chosen_) {
         const Entry& e = entries_[static_cast<size_t>(i)];
@@ -396,20 +393,20 @@ void BodyImpostors::Prepare(const glm::vec3& eye, float pixelsPerUnit, const glm
     ChooseRedraws(eye);
     for (int i : chosen_)
         DrawIntoCell(entries_[static_cast<size_t>(i)], eye, pixelsPerUnit);
-    // Upright, turned to the sun: its shadow falls as the body's would.
-    glm::vec3 toSun(sunDir.x, 0, sunDir.z);
-    toSun = glm::length(toSun) > 1e-4f ? glm::normalize(toSun) : glm::vec3(0, 0, 1);
-    for (const Entry& e : entries_)
-        if (e.casts)
-            AddQuad(shadowQuads_, cells_[static_cast<size_t>(e.cell)], e.centre, toSun, {0, 1, 0}, 1.0f);
     for (const Entry& e : entries_) {
         if (!e.inView) continue;
         const Aim aim = AimAt(eye, e.centre);
         const float distance = std::max(glm::length(e.centre - eye), 0.1f);
         const float lead = std::min(kLead, distance * 0.5f);
-        AddQuad(viewQuads_, cells_[static_cast<size_t>(e.cell)], e.centre - aim.forward * lead, aim.forward,
+        AddQuad(quads_, cells_[static_cast<size_t>(e.cell)], e.centre - aim.forward * lead, aim.forward,
                 aim.up, (distance - lead) / distance);
     }
+    // Upright, turned to the sun: its shadow falls as the body's would.
+    shadowQuadsFirst_ = quads_.size() / kQuadVertexFloats;
+    glm::vec3 toSun(sunDir.x, 0, sunDir.z);
+    toSun = glm::length(toSun) > 1e-4f ? glm::normalize(toSun) : glm::vec3(0, 0, 1);
+    for (const Entry& e : entries_)
+        if (e.casts) AddQuad(quads_, cells_[static_cast<size_t>(e.cell)], e.centre, toSun, {0, 1, 0}, 1.0f);
     Upload();
 }
 
@@ -423,14 +420,13 @@ void BodyImpostors::Upload() {
         UploadBuffer(GL_ARRAY_BUFFER, clearVbo_, clearVertices_.data(),
                      clearVertices_.size() * sizeof(float));
     }
-    UploadBuffer(GL_ARRAY_BUFFER, viewVbo_, viewQuads_.data(), viewQuads_.size() * sizeof(float));
-    UploadBuffer(GL_ARRAY_BUFFER, shadowVbo_, shadowQuads_.data(), shadowQuads_.size() * sizeof(float));
+    UploadBuffer(GL_ARRAY_BUFFER, quadVbo_, quads_.data(), quads_.size() * sizeof(float));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 // Cells are wiped first (at the far plane), then every chosen body drawn into its own in one call;
 // the rest of the atlas keeps its pictures.
-void BodyImpostors::Refresh() {
+void BodyImpostors::Refresh(Renderer::Stats& stats) {
     if (cellIndices_.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, kAtlasSize, kAtlasSize);
@@ -446,11 +442,13 @@ void BodyImpostors::Refresh() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cellIndices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stats.drawCalls += 2;
 }
 
-void BodyImpostors::DrawQuads(unsigned vao, const std::vector<float>& vertices, const glm::mat4& viewProj,
-                              const ShaderProgram& program, int viewProjUniform, int atlasUniform) {
-    if (vertices.empty()) return;
+void BodyImpostors::DrawQuads(size_t first, size_t count, const glm::mat4& viewProj,
+                              const ShaderProgram& program, int viewProjUniform, int atlasUniform,
+                              Renderer::Stats& stats) {
+    if (count == 0) return;
     program.Use();
     glUniformMatrix4fv(viewProjUniform, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(atlasUniform, kAtlasUnit);
@@ -459,16 +457,18 @@ void BodyImpostors::DrawQuads(unsigned vao, const std::vector<float>& vertices, 
     glActiveTexture(GL_TEXTURE0);
     const GLboolean culled = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kQuadVertexFloats));
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
     glBindVertexArray(0);
     if (culled) glEnable(GL_CULL_FACE);
+    ++stats.drawCalls;
 }
 
-void BodyImpostors::Draw(const glm::mat4& viewProj) {
-    DrawQuads(viewVao_, viewQuads_, viewProj, quad_, quadViewProj_, quadAtlas_);
+void BodyImpostors::Draw(const glm::mat4& viewProj, Renderer::Stats& stats) {
+    DrawQuads(0, shadowQuadsFirst_, viewProj, quad_, quadViewProj_, quadAtlas_, stats);
 }
 
-void BodyImpostors::DrawShadows(const glm::mat4& lightViewProj) {
-    DrawQuads(shadowVao_, shadowQuads_, lightViewProj, quadDepth_, depthViewProj_, depthAtlas_);
+void BodyImpostors::DrawShadows(const glm::mat4& lightViewProj, Renderer::Stats& stats) {
+    DrawQuads(shadowQuadsFirst_, quads_.size() / kQuadVertexFloats - shadowQuadsFirst_, lightViewProj,
+              quadDepth_, depthViewProj_, depthAtlas_, stats);
 }

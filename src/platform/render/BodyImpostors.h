@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Renderer.h"
 #include "platform/render/ShaderProgram.h"
 
 class BodyMesh;
@@ -23,7 +24,9 @@ public:
     // Bodies shorter than this on screen are drawn from the atlas.
     static constexpr float kPixelsTall = 100;
     // What redrawing cells may cost a frame, in body triangles; bodies that have no picture yet are
-    // drawn whatever it costs.
+    // drawn whatever it costs. Cells are redrawn every other frame, twice this at once: each redraw
+    // is a pass of its own for the GL, whose fixed price (on a software GL, its rasteriser threads
+    // woken for a scene) is then paid half as often, while the crowd's poses change as often a second.
     static constexpr long kRefreshTriangles = 6400;
 
     // Per GL context, before anything else; `fragment` is the body's lit fragment program.
@@ -47,9 +50,10 @@ public:
     // Redraws the chosen cells with refreshProgram(), then binds the default framebuffer again.
     // Done ahead of the frame's other passes: the rasteriser fills the cells while the rest is
     // sent, and every picture the frame shows or casts is already in the atlas.
-    void Refresh();
-    void Draw(const glm::mat4& viewProj);
-    void DrawShadows(const glm::mat4& lightViewProj);
+    void Refresh(Renderer::Stats& stats);
+    // The quads of both come from one buffer, written once a frame.
+    void Draw(const glm::mat4& viewProj, Renderer::Stats& stats);
+    void DrawShadows(const glm::mat4& lightViewProj, Renderer::Stats& stats);
 
     int count() const { return static_cast<int>(entries_.size()); }
     int refreshed() const { return static_cast<int>(chosen_.size()); }
@@ -85,14 +89,16 @@ private:
     void AddQuad(std::vector<float>& out, const Cell& c, const glm::vec3& centre, const glm::vec3& forward,
                  const glm::vec3& up, float shrink) const;
     void Upload();
-    void DrawQuads(unsigned vao, const std::vector<float>& vertices, const glm::mat4& viewProj,
-                   const ShaderProgram& program, int viewProjUniform, int atlasUniform);
+    void DrawQuads(size_t first, size_t count, const glm::mat4& viewProj, const ShaderProgram& program,
+                   int viewProjUniform, int atlasUniform, Renderer::Stats& stats);
 
     std::vector<Cell> cells_;
     std::vector<int> freeCells_;
     std::vector<Entry> entries_;
     std::vector<int> chosen_;
-    std::vector<float> palette_, cellVertices_, clearVertices_, viewQuads_, shadowQuads_;
+    // The view's quads, then from `shadowQuadsFirst_` (in vertices) the shadow map's.
+    std::vector<float> palette_, cellVertices_, clearVertices_, quads_;
+    size_t shadowQuadsFirst_ = 0;
     std::vector<uint32_t> cellIndices_;
     long frame_ = 0;
     long refreshTriangles_ = 0;
@@ -101,7 +107,7 @@ private:
     int quadViewProj_ = -1, quadAtlas_ = -1, depthViewProj_ = -1, depthAtlas_ = -1;
     unsigned atlas_ = 0, depth_ = 0, fbo_ = 0;
     unsigned cellVao_ = 0, cellVbo_ = 0, cellIbo_ = 0, clearVao_ = 0, clearVbo_ = 0;
-    unsigned viewVao_ = 0, viewVbo_ = 0, shadowVao_ = 0, shadowVbo_ = 0;
+    unsigned quadVao_ = 0, quadVbo_ = 0;
     uint32_t generation_ = 0;
     bool built_ = false;
 };

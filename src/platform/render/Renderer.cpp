@@ -260,7 +260,7 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
         lastShadows.lightViewProj = s.drawnLightViewProj;
         lastShadows.shadows = shadows && s.shadowMapDrawn;
         s.impostorLighting.Set(lastShadows);
-        s.impostors.Refresh();
+        s.impostors.Refresh(s.stats);
     }
     if (shadows) s.shadow.Draw(frame.lightViewProj, s.instances, s.bodies, s.impostors, s.stats);
     s.shadowMapDrawn = shadows;
@@ -272,7 +272,7 @@ void DrawWorld(RendererState& s, const Camera& camera, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     s.world.DrawOpaque(frame, s.mainQueue, s.instances);
     s.bodies.DrawLit(frame);
-    s.impostors.Draw(viewProj);
+    s.impostors.Draw(viewProj, s.stats);
     if (RenderSettings::sky) s.world.DrawSky(frame);
     s.world.DrawBlended(frame, s.mainQueue, s.instances);
     s.world.DrawDebugLines(frame);

@@ -168,7 +168,7 @@ void ShadowPass::Draw(const glm::mat4& lightViewProj, InstanceBuffer& instances,
     }
     DrawCasters(movingQueue_, instances, stats);
     bodies.DrawDepth(lightViewProj, stats);
-    impostors.DrawShadows(lightViewProj);
+    impostors.DrawShadows(lightViewProj, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
