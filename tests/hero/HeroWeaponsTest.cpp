@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
+#include <set>
 
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "HeroFixture.h"
 #include "content/level1/HeroRig.h"
 #include "hero/HeroCtrl.h"
+#include "hero/WeaponLabel.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ConstructionScope.h"
 #include "platform/core/Debug.h"
@@ -16,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 
 namespace {
 using W = HeroCtrl::WeaponState;
@@ -346,4 +351,23 @@ TEST_F(HeroWeaponsTest, OnePressInASlowFrameOnlySelects) {
     EXPECT_EQ(hero->weaponState, W::Pistol);
     EXPECT_EQ(hero->baseState, BaseState::Base);
     EXPECT_EQ(OnShow(), "pistol_Holster");
+}
+
+// The HUD names what the weapon key has selected, bare hands included, as the key steps on.
+TEST_F(HeroWeaponsTest, TheHudNamesTheSelectedWeapon) {
+    Unlock({true, true, true});
+    auto* name = hero->gameObject()->AddComponent<WeaponLabel>();
+    name->hero = hero;
+    name->label = GameObject::Create("WeaponName")->AddComponent<Text>();
+    RunFrames(1);
+    EXPECT_EQ(name->label->text, "FISTS");
+    std::set<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        Cycle();
+        std::string expected = hero->weaponState == W::None ? "FISTS" : NameOf(hero->weaponState);
+        std::transform(expected.begin(), expected.end(), expected.begin(), ::toupper);
+        EXPECT_EQ(name->label->text, expected);
+        seen.insert(name->label->text);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"SWORD", "PISTOL", "RIFLE", "FISTS"}));
 }

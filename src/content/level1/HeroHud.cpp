@@ -6,6 +6,7 @@
 #include "content/UiParts.h"
 #include "hero/GaitLabel.h"
 #include "hero/HeroCtrl.h"
+#include "hero/WeaponLabel.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -124,6 +125,11 @@ void HeroHud::AddWeaponIcon(GameObject* canvas, HeroCtrl& hero) {
     image->raycastTarget = false;
     image->sprite = fist;
     hero.weaponsimage = image;
+    GameObject* caption = UiParts::Element("WeaponCaption", canvas, {0, 1}, {396, -104}, {76, 22});
+    caption->GetComponent<RectTransform>()->pivot = {0, 1};
+    auto* name = hero.gameObject()->AddComponent<WeaponLabel>();
+    name->hero = &hero;
+    name->label = UiParts::Label("WeaponName", caption, "FISTS", 14, Text::Anchor::MiddleCenter, 0);
 }
 
 // The gait the toggling keys have chosen, right of the weapon icon.
