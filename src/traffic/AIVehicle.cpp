@@ -56,6 +56,15 @@ constexpr float kPeopleNearRadius = 2.5f;
 constexpr float kPeopleNearSpeed = 15;
 // Cars in one queue at most: a longer chain of cars each waiting for the next is a loop.
 constexpr int kLongestQueue = 16;
+// A car giving way stops this far before the point where it leaves its lane to turn, metres,
+// braking gently (m/s²), and brakes hard once within the margin or too fast to make it.
+constexpr float kHoldBeforeTurn = 2;
+constexpr float kHoldDeceleration = 3;
+constexpr float kHoldMargin = 0.3f;
+constexpr float kHoldOverSpeed = 3;
+// Without a car controller to ask, the steering over a crossing takes a usual car's.
+constexpr float kWheelBase = 2.6f;
+constexpr float kSteerLock = 32;
 
 // The number in a way node's name: the first run of digits ("12", " 3 ", "2(Clone)"); 0 without one.
 int WayNumber(const std::string& name) {
@@ -100,7 +109,8 @@ void AIVehicle::Awake() {
     } else {
         AIActive = false;
     }
-    if (auto* car = GetComponent<VehicleController>()) car->SetDriver(this);
+    controller_ = GetComponent<VehicleController>();
+    if (VehicleController* car = controller_.get()) car->SetDriver(this);
 }
 
 void AIVehicle::Update() {
@@ -123,6 +133,8 @@ void AIVehicle::DummyUpdate() {
     queueRank_ = 0;
     lightQueue_ = false;
     yielding_ = false;
+    givingWay_ = false;
+    holdSpeed_ = 1e9f;
     currentFwdSpeed = forwardSpeed;
     if (raycastSteer != 0) raycastSteer = Mathf::SmoothStep(raycastSteer, 0, dt * 10);
 
@@ -176,14 +188,15 @@ void AIVehicle::DummyUpdate() {
     AISteer = Mathf::SmoothStep(AISteer, targetAngle / divisor, steerSpeed / 3);
 
     AIControl();
+    GiveWayBeforeTurning(dt);
     SteerTowardNextNode();
-    atCrossing_ = IsJunction(nextNode.get()) || IsJunction(currentNode.get());
+    atCrossing_ = IsJunction(nextNode.get()) || IsJunction(currentNode.get()) || crossing_.planned();
     WatchForStall(dt);
     RememberWaiting(dt);
 }
 
 float AIVehicle::DriveSpeedLimit() const {
-    return atCrossing_ && crossingSpeed > 0 ? crossingSpeed : 1e9f;
+    return std::min(atCrossing_ && crossingSpeed > 0 ? crossingSpeed : 1e9f, holdSpeed_);
 }
 
 void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
@@ -336,7 +349,7 @@ int AIVehicle::QueueRank(const RaycastHit& hit, bool near, bool& behindLight) co
     if (other->RearGear && other->stopTimer == 3) return 0;
     // Stopped for what is in its way (a light, a person, an obstacle it waits or brakes for), the
     // car ahead heads a queue.
-    if (other->trafficStop || other->waitingForPeople() || other->RearGear) {
+    if (other->trafficStop || other->waitingForPeople() || other->givingWay() || other->RearGear) {
         behindLight = other->trafficStop;
         return 1;
     }
@@ -379,10 +392,70 @@ bool AIVehicle::RearBlocked() {
 }
 
 void AIVehicle::SteerTowardNextNode() {
-    if (!nextNode) return;
-    const Vector3 local = transform()->InverseTransformPoint(nextNode->position());
-    targetAngle = std::atan2(local.x + widthDistance, local.z) * 57.29578f;
+    if (crossing_.planned() && crossing_.Through(transform()->position())) crossing_.Clear();
+    if (followCrossingPaths && crossing_.planned()) {
+        targetAngle = SteerAlongCrossing();
+    } else if (nextNode) {
+        const Vector3 local = transform()->InverseTransformPoint(nextNode->position());
+        targetAngle = std::atan2(local.x + widthDistance, local.z) * 57.29578f;
+    } else {
+        return;
+    }
     targetAngle = Mathf::Clamp(targetAngle + raycastSteer, -65.0f, 65.0f);
+}
+
+// The steering target that puts the car on its way over the crossing: the wheel angle of the arc
+// from its rear axle through the point `crossingLookAhead` ahead on the way, as a share of the
+// lock at this speed, in the units of the node steering (60 a full lock).
+float AIVehicle::SteerAlongCrossing() {
+    const VehicleController* car = controller_.get();
+    const float wheelBase = car ? car->wheelBase : kWheelBase;
+    const Vector3 rear = transform()->TransformPoint(Vector3(0, 0, -wheelBase * 0.5f));
+    const Vector3 aim = crossing_.Aim(rear, crossingLookAhead);
+    Vector3 local = transform()->InverseTransformPoint(Vector3(aim.x, rear.y, aim.z));
+    local.z += wheelBase * 0.5f;
+    const float alpha = std::atan2(local.x, local.z);
+    const float reach = std::max(std::sqrt(local.x * local.x + local.z * local.z), 1.0f);
+    const float wheel = std::atan(2 * wheelBase * std::sin(alpha) / reach) * Mathf::Rad2Deg;
+    const float lock = car ? car->steerLock() : kSteerLock;
+    return 60 * wheel / std::max(lock, 1.0f);
+}
+
+// Just through a junction's draw: the way over the crossing, from the lane the car is in on the
+// road it came by (from `lastNode`) to its lane offset on the road it takes (toward `nextNode`).
+void AIVehicle::PlanCrossing() {
+    crossing_.Clear();
+    giveWay_.Reset();
+    if ((!followCrossingPaths && !giveWayOnTurns) || !lastNode || !nextNode) return;
+    const Vector3 centre = currentNode->position();
+    const Vector3 in = centre - lastNode->position();
+    const Vector3 out = nextNode->position() - centre;
+    if (Vector3(in.x, 0, in.z).sqrMagnitude() < 1e-4f || Vector3(out.x, 0, out.z).sqrMagnitude() < 1e-4f)
+        return;
+    const Vector3 right = CrossingPath::RightOf(Vector3::Normalize(Vector3(in.x, 0, in.z)));
+    const Vector3 offset = transform()->position() - centre;
+    const WaypointNode* arrived = NodeData(lastNode.get());
+    const float lane = arrived ? arrived->laneWidth + 1 : 4.5f;
+    const float inOffset = Mathf::Clamp(Vector3::Dot(Vector3(offset.x, 0, offset.z), right), -lane, lane);
+    crossing_.Plan(centre, in, inOffset, out, widthDistance);
+}
+
+// Turning across the oncoming lanes, the car waits short of where it leaves its lane while an
+// oncoming car would meet it; once it has left its lane it turns on, as stopping there would block
+// the oncoming lanes.
+void AIVehicle::GiveWayBeforeTurning(float dt) {
+    if (!giveWayOnTurns || !crossing_.planned() || crossing_.turn() != CrossingPath::Turn::Left) return;
+    const float front = crossing_.Along(raycastPoint->position());
+    if (front > crossing_.turnStart() || !giveWay_.Holds(*this, crossing_, dt)) return;
+    givingWay_ = true;
+    const float room = crossing_.turnStart() - kHoldBeforeTurn - front;
+    holdSpeed_ = room > 0 ? std::sqrt(2 * kHoldDeceleration * room) * 3.6f : 0;
+    if (room < kHoldMargin || vehicleSpeed > holdSpeed_ + kHoldOverSpeed) AIBrake = true;
+}
+
+bool AIVehicle::turnsAcrossAt(const Vector3& centre) const {
+    return crossing_.planned() && crossing_.turn() == CrossingPath::Turn::Left &&
+           (crossing_.centre() - Vector3(centre.x, 0, centre.z)).sqrMagnitude() < 1;
 }
 
 void AIVehicle::AIControl() {
@@ -396,6 +469,7 @@ void AIVehicle::AIControl() {
         if (waysActive) return;
         nextNode = RandomWay(nextNode.get(), junction->waysNumber);
         waysActive = true;
+        PlanCrossing();
         return;
     }
     nodeComponenet = NodeData(currentNode.get());

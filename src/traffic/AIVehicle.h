@@ -11,6 +11,8 @@
 #include "platform/vehicle/LaneDirection.h"
 #include "platform/vehicle/VehicleDriver.h"
 #include "platform/vehicle/VehicleStatus.h"
+#include "traffic/CrossingPath.h"
+#include "traffic/GiveWay.h"
 
 class AudioSource;
 class Collider;
@@ -69,6 +71,14 @@ public:
     // do not steer it (off: every sensor that hits steers, and a car following another edges for
     // the kerb).
     bool keepLaneBehindCars = false;
+    // Over a crossing the car follows its lane round the corner into the lane of the street it
+    // turns into, steering for a point `crossingLookAhead` metres ahead on that way (off: it steers
+    // for the next node with the lane offset in its own axes, and cuts the corners).
+    bool followCrossingPaths = false;
+    float crossingLookAhead = 5;
+    // Turning across the oncoming lanes, the car waits at the edge of the crossing for oncoming
+    // cars that go straight on or turn into the same street (off: it turns into them).
+    bool giveWayOnTurns = false;
     bool drawGozmos = true;
     Ref<Transform> raycastPoint;
     int layerMask = 0;
@@ -134,6 +144,12 @@ public:
     bool atRedLight() const { return trafficStop || (queued() && lightQueue_); }
     // Waits this frame for a person crossing its path.
     bool waitingForPeople() const { return yielding_; }
+    // Waits this frame at the edge of a crossing for oncoming cars before it turns across them.
+    bool givingWay() const { return givingWay_; }
+    // Its way over the crossing it is on (not planned off a crossing or without the tuning).
+    const CrossingPath& crossingPath() const { return crossing_; }
+    // Whether it turns across the oncoming lanes at the crossing centred at `centre`.
+    bool turnsAcrossAt(const Vector3& centre) const;
     // Where sensor i starts and the way it points (not normalised: its length is the cast's).
     void SensorRay(int i, Vector3& origin, Vector3& direction) const;
 
@@ -152,6 +168,9 @@ private:
     void WatchForStall(float dt);
     void RememberWaiting(float dt);
     void SteerTowardNextNode();
+    void PlanCrossing();
+    float SteerAlongCrossing();
+    void GiveWayBeforeTurning(float dt);
     void MeleeHit(int& counter, float pushFactor);
     void WreckParts();
     void MeleeWreck();
@@ -187,4 +206,10 @@ private:
     float stallTimer_ = 0;
     float backOff_ = 0;
     std::vector<RaycastHit> rearHits_;
+    Ref<VehicleController> controller_;
+    CrossingPath crossing_;
+    GiveWay giveWay_;
+    bool givingWay_ = false;
+    // Speed, km/h, at which the car can still stop at the edge of the crossing it waits at.
+    float holdSpeed_ = 1e9f;
 };

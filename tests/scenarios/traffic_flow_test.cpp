@@ -81,6 +81,7 @@ const char* Doing(const AIVehicle* ai) {
         return ai->stopTime() >= 3 ? "reversing" : "braking before reversing";
     }
     if (ai->waitingForPeople()) return "waiting for a person";
+    if (ai->givingWay()) return "giving way";
     if (ai->queued()) return "queued";
     if (ai->AIBrake) return "braking";
     return ai->vehicleSpeed < 2 ? "pushing, standing" : "driving";
@@ -197,14 +198,14 @@ TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
     return out;
 }
 
-// Aimed at none standing and none leaving its road; a few cars still stand over 20 s where two
-// meet across a crossing, or cross their kerb line backing off another car.
+// Aimed at none standing and none leaving its road; now and then a car still stands over 20 s
+// behind one that honks and backs off at a crossing.
 void TrafficFlowScenario::Check(const Figures& f) {
     EXPECT_GE(f.fewest, 55) << "the spawner keeps the budget";
     EXPECT_GE(f.worstMinute, 0.85) << "in every minute nearly every car got somewhere: no crossing locked up";
-    EXPECT_LE(f.stood20, 5) << "cars that stood longer than 20 s but at a red light:" << f.stood;
-    EXPECT_LE(f.offRoadCars, 8) << "cars that left their road, for how long and where first:" << f.offRoad;
-    EXPECT_LE(f.offShare, 0.002) << "share of the cars' time outside their roads";
+    EXPECT_LE(f.stood20, 2) << "cars that stood longer than 20 s but at a red light:" << f.stood;
+    EXPECT_LE(f.offRoadCars, 1) << "cars that left their road, for how long and where first:" << f.offRoad;
+    EXPECT_LE(f.offShare, 0.0002) << "share of the cars' time outside their roads";
 }
 
 TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingWithinTheirRoads) {

@@ -119,6 +119,8 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     driver->wayNodeDistance = 4.5f;
     driver->peopleMask = LayerMask::Bit(LayerMask::Pedestrians);
     driver->keepLaneBehindCars = true;
+    driver->followCrossingPaths = true;
+    driver->giveWayOnTurns = true;
     driver->horn = horn;
     driver->Firpart = CarPrefabs::Fire();
     driver->firepart = CarPrefabs::Fire();

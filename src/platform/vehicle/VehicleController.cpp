@@ -26,7 +26,9 @@ namespace {
 constexpr float kMsToKmh = 3.6f;
 // Slower than this, m/s, a braked car stands.
 constexpr float kStandingSpeed = 0.3f;
-// What the standing hold freezes: the car may still settle on its springs.
+// What the standing hold freezes: the car may still settle on its springs while a wheel is off the
+// ground; standing on all four it is frozen in height too (with only the ground axes held, a person
+// walking into it had the solver push it down through the road).
 constexpr RigidbodyConstraints kHoldAxes = RigidbodyConstraints::FreezePositionX |
                                            RigidbodyConstraints::FreezePositionZ |
                                            RigidbodyConstraints::FreezeRotation;
@@ -231,8 +233,7 @@ void VehicleController::Drive(const Controls& c, float dt) {
     HoldWhileStanding(c, dt);
     UpdateGearbox(c.throttle, dt);
 
-    const float fade = Mathf::Lerp(1, highSpeedSteer, std::fabs(forwardSpeed_) * kMsToKmh / steerFadeSpeed);
-    const float lock = c.steer * maxSteerAngle * fade;
+    const float lock = c.steer * steerLock();
     steerAngle_ = Mathf::MoveTowards(steerAngle_, lock, steerRate * dt);
     float limit = vehicleStatus == VehicleStatus::Player ? playerMaxSpeed : maxSpeed;
     if (vehicleStatus == VehicleStatus::AI)
@@ -265,6 +266,11 @@ void VehicleController::Drive(const Controls& c, float dt) {
     UpdateEngineSound();
 }
 
+float VehicleController::steerLock() const {
+    return maxSteerAngle *
+           Mathf::Lerp(1, highSpeedSteer, std::fabs(forwardSpeed_) * kMsToKmh / steerFadeSpeed);
+}
+
 void VehicleController::HoldWhileStanding(const Controls& c, float dt) {
     letGo_ = std::max(0.0f, letGo_ - dt);
     const bool standing = std::fabs(forwardSpeed_) < kStandingSpeed && (c.brake || c.throttle == 0);
@@ -276,12 +282,13 @@ void VehicleController::HoldWhileStanding(const Controls& c, float dt) {
 void VehicleController::SetHeld(bool held) {
     if (held == held_ || !body_) return;
     held_ = held;
-    const int hold = static_cast<int>(kHoldAxes);
     const int now = static_cast<int>(body_->constraints());
     if (held) {
+        heldAxes_ = static_cast<int>(kHoldAxes);
+        if (wheelsOnGround() == 4) heldAxes_ |= static_cast<int>(RigidbodyConstraints::FreezePositionY);
         heldFrom_ = now;
-        body_->SetConstraints(static_cast<RigidbodyConstraints>(now | hold));
-    } else if (now == (heldFrom_ | hold)) {
+        body_->SetConstraints(static_cast<RigidbodyConstraints>(now | heldAxes_));
+    } else if (now == (heldFrom_ | heldAxes_)) {
         body_->SetConstraints(static_cast<RigidbodyConstraints>(heldFrom_));
     }
 }

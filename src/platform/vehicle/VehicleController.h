@@ -105,6 +105,8 @@ public:
     // Signed speed along the car's forward axis, metres per second.
     float forwardSpeed() const { return forwardSpeed_; }
     float steerAngle() const { return steerAngle_; }
+    // The front wheels' angle at full lock at the car's speed now, degrees.
+    float steerLock() const;
     int wheelsOnGround() const;
     // Whether the car is held where it stands this step.
     bool held() const { return held_; }
@@ -150,5 +152,6 @@ private:
     float shiftTimer_ = 0;
     bool held_ = false;
     int heldFrom_ = 0;
+    int heldAxes_ = 0;
     float letGo_ = 0;
 };

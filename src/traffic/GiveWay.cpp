@@ -1,0 +1,52 @@
+#include "traffic/GiveWay.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/vehicle/VehicleController.h"
+#include "traffic/AIVehicle.h"
+#include "traffic/CrossingPath.h"
+
+namespace {
+// An oncoming car's centre this far from the crossing's centre, metres, stands at its edge or in it.
+constexpr float kCrossingReach = 10;
+// Behind this, along the turning car's way, an oncoming car has passed its path.
+constexpr float kPassed = -3.5f;
+// The oncoming lanes, sideways from the turning car's way: left of it up to the far kerb.
+constexpr float kLanesFrom = -7, kLanesTo = 0.5f;
+// An oncoming car that reaches the crossing within this many seconds is waited for.
+constexpr float kGap = 3;
+// Slower than this, km/h, an oncoming car stands.
+constexpr float kStanding = 3;
+// Headings within about 45 degrees of the opposite way are oncoming.
+constexpr float kOpposite = -0.7f;
+} // namespace
+
+bool GiveWay::Holds(const AIVehicle& car, const CrossingPath& path, float dt) {
+    for (const VehicleController* other : VehicleController::all()) {
+        if (other->gameObject() == car.gameObject() || !Oncoming(path, *other)) continue;
+        waited_ += dt;
+        return true;
+    }
+    return false;
+}
+
+bool GiveWay::Oncoming(const CrossingPath& path, const VehicleController& other) const {
+    const Transform* t = other.transform();
+    const Vector3 p = t->position();
+    const float along = path.Along(p);
+    const float across = path.Across(p);
+    if (along < kPassed || across < kLanesFrom || across > kLanesTo) return false;
+    const Vector3 heading = t->forward();
+    if (Vector3::Dot(Vector3::Normalize(Vector3(heading.x, 0, heading.z)), path.in()) > kOpposite)
+        return false;
+    const bool standing = other.vehicleSpeed < kStanding;
+    if (standing && waited_ >= patience) return false;
+    if (const auto* driver = other.GetComponent<AIVehicle>()) {
+        if (driver->wrecked() || driver->trafficStop) return false;
+        // Turning across this car's lanes too, it passes this car on its left: no conflict.
+        if (driver->turnsAcrossAt(path.centre())) return false;
+    }
+    if (along < kCrossingReach) return true;
+    const float speed = other.vehicleSpeed / 3.6f;
+    return !standing && (along - kCrossingReach) < speed * kGap;
+}

@@ -1,0 +1,92 @@
+#include <algorithm>
+
+#include "CrossingFixture.h"
+
+namespace {
+using CrossingTest = CrossingFixture;
+
+// Straight over and round either corner, from either lane offset the drivers draw: the car keeps
+// its wheels on the street all the way (no corner cut over the kerb, no swing onto the far
+// pavement) and ends in its lane of the street it took.
+TEST_F(CrossingTest, ACarKeepsToTheStreetThroughEveryTurn) {
+    struct Case {
+        const char* what;
+        Road to;
+        float lane;
+    };
+    const Case cases[] = {
+        {"straight on", North, 3.25f}, {"right turn", East, 3},   {"right turn", East, 3.5f},
+        {"left turn", West, 3},        {"left turn", West, 3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " from lane " + std::to_string(c.lane));
+        AIVehicle* car = Arrive(South, c.to, 0, c.lane);
+        float overKerb = 0, nearest = 1e9f, farthest = 0;
+        Drive(12, [&] {
+            overKerb = std::max(overKerb, OverKerb(*car));
+            const Vector3 p = car->transform()->position();
+            const float along = Vector3::Dot(p, Direction(c.to));
+            if (along < 10 || along > 35) return;
+            const float lane = Vector3::Dot(p, CrossingPath::RightOf(Direction(c.to)));
+            nearest = std::min(nearest, lane);
+            farthest = std::max(farthest, lane);
+        });
+        EXPECT_TRUE(Through(*car, c.to));
+        EXPECT_LE(overKerb, 0.0f);
+        // In its lane of the street it took, from 10 m past the crossing on: clear of the oncoming
+        // lane and of the kerb.
+        EXPECT_GT(nearest, 1.75f);
+        EXPECT_LT(farthest, 4.5f);
+        RemoveCars();
+    }
+}
+
+// A car turning left waits at the edge of the crossing for an oncoming car that goes straight on
+// or turns right into the same street, and turns behind it; it does not wait for one that turns
+// left itself (they pass each other), and a car going straight or turning right waits for no one.
+TEST_F(CrossingTest, ACarTurningAcrossTheOncomingLanesGivesWay) {
+    struct Case {
+        const char* what;
+        Road to, oncomingTo;
+        bool givesWay;
+    };
+    const Case cases[] = {
+        {"left, oncoming straight", West, South, true},
+        {"left, oncoming turning right", West, West, true},
+        {"left, oncoming turning left", West, East, false},
+        {"straight, oncoming straight", North, South, false},
+        {"right, oncoming straight", East, South, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIVehicle* car = Arrive(South, c.to);
+        AIVehicle* oncoming = Arrive(North, c.oncomingTo, 6);
+        float waited = 0;
+        float closest = 1e9f;
+        Drive(20, [&] {
+            waited += car->givingWay() ? 0.02f : 0;
+            closest = std::min(
+                closest, Vector3::Distance(car->transform()->position(), oncoming->transform()->position()));
+        });
+        EXPECT_EQ(waited > 1, c.givesWay);
+        EXPECT_FALSE(oncoming->givingWay());
+        EXPECT_TRUE(Through(*car, c.to));
+        EXPECT_TRUE(Through(*oncoming, c.oncomingTo));
+        EXPECT_GT(closest, 2.5f) << "the two cars never touch";
+        RemoveCars();
+    }
+}
+
+// An oncoming car that stands at the edge of the crossing (broken down, or waiting itself) is
+// waited for only a while: then the car turns past it.
+TEST_F(CrossingTest, ACarGivingWayToACarThatStandsGoesAfterAWhile) {
+    AIVehicle* standing = Arrive(North, South, -22.5f);
+    standing->GetComponent<VehicleController>()->SetStatus(VehicleStatus::EmptyOff);
+    standing->AIActive = false;
+    AIVehicle* car = Arrive(South, West);
+    float waited = 0;
+    Drive(35, [&] { waited += car->givingWay() ? 0.02f : 0; });
+    EXPECT_NEAR(waited, GiveWay().patience, 1.0f);
+    EXPECT_TRUE(Through(*car, West));
+}
+} // namespace
