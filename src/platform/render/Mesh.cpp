@@ -35,9 +35,11 @@ std::shared_ptr<const Mesh> Mesh::FromArrays(std::vector<Vector3> vertices, std:
         new Mesh(std::move(vertices), std::move(triangles), std::move(normals), std::move(uv)));
 }
 
-std::shared_ptr<const Mesh> Mesh::WithCoarse(const Mesh& fine, std::shared_ptr<const Mesh> coarse) {
+std::shared_ptr<const Mesh> Mesh::WithCoarse(const Mesh& fine, std::shared_ptr<const Mesh> coarse,
+                                             float underPixels) {
     auto mesh = std::shared_ptr<Mesh>(new Mesh(fine.vertices_, fine.triangles_, fine.normals_, fine.uv_));
     mesh->coarse_ = std::move(coarse);
+    mesh->coarsePixels_ = underPixels;
     return mesh;
 }
 

@@ -31,10 +31,13 @@ public:
     static std::shared_ptr<const Mesh> Quad();
 
     // `fine` again, with `coarse` (the same shape cut into fewer triangles) as its stand-in where it
-    // covers few pixels or only casts a shadow.
-    static std::shared_ptr<const Mesh> WithCoarse(const Mesh& fine, std::shared_ptr<const Mesh> coarse);
+    // spans under `underPixels` of radius on screen, or only casts a shadow.
+    static std::shared_ptr<const Mesh> WithCoarse(const Mesh& fine, std::shared_ptr<const Mesh> coarse,
+                                                  float underPixels);
     // The coarse stand-in, or null; it may have its own, coarser still.
     const Mesh* coarse() const { return coarse_.get(); }
+    // The radius on screen, in pixels, under which the stand-in is drawn.
+    float coarsePixels() const { return coarsePixels_; }
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
     const std::vector<Vector3>& normals() const { return normals_; }
@@ -62,5 +65,6 @@ private:
     Vector3 min_;
     Vector3 max_;
     std::shared_ptr<const Mesh> coarse_;
+    float coarsePixels_ = 0;
     mutable GpuMesh gpu_;
 };

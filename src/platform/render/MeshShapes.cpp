@@ -115,12 +115,20 @@ std::shared_ptr<const Mesh> BuildRound(float stretch, int slices, int stacks) {
     return b.Build();
 }
 
-// Round shapes are most of the street's triangles (tree crowns, lamp globes, posts): far away a cut
-// of a sixth of the triangles looks the same, and a few pixels across or in the shadow map a cut of
-// a sixteenth.
+// A shape smaller than this on screen (pixels of radius) draws its coarse cut, and smaller than the
+// next its coarse cut's own.
+constexpr float kCoarsePixels = 20.0f, kCoarsestPixels = 6.0f;
+// Round shapes are most of the street's triangles (tree crowns, lamp globes, posts). Across the
+// street (under 50 pixels of radius) a cut of 16 sides keeps its outline within a pixel of the round
+// one; farther away a cut of a sixth of the triangles looks the same, and a few pixels across or in
+// the shadow map a cut of a sixteenth.
 std::shared_ptr<const Mesh> BuildRoundWithCoarse(float stretch) {
+    constexpr float kMiddlePixels = 50.0f;
+    const auto coarse =
+        Mesh::WithCoarse(*BuildRound(stretch, 10, 6), BuildRound(stretch, 8, 4), kCoarsestPixels);
     return Mesh::WithCoarse(*BuildRound(stretch, 24, 16),
-                            Mesh::WithCoarse(*BuildRound(stretch, 10, 6), BuildRound(stretch, 8, 4)));
+                            Mesh::WithCoarse(*BuildRound(stretch, 16, 10), coarse, kCoarsePixels),
+                            kMiddlePixels);
 }
 } // namespace
 
@@ -140,8 +148,9 @@ std::shared_ptr<const Mesh> Mesh::Capsule() {
 }
 
 std::shared_ptr<const Mesh> Mesh::Cylinder() {
-    static const auto mesh =
-        Mesh::WithCoarse(*BuildCylinder(24), Mesh::WithCoarse(*BuildCylinder(8), BuildCylinder(4)));
+    static const auto mesh = Mesh::WithCoarse(
+        *BuildCylinder(24), Mesh::WithCoarse(*BuildCylinder(8), BuildCylinder(4), kCoarsestPixels),
+        kCoarsePixels);
     return mesh;
 }
 

@@ -239,31 +239,34 @@ void main() {
 const char* const RenderShaders::bodyVertex = kBodyVertex.c_str();
 const char* const RenderShaders::bodyDepthVertex = kBodyDepthVertex.c_str();
 
+// The point on the far plane behind each pixel, in homogeneous world coordinates: linear across the
+// screen (the triangle's w is 1), so the corners' values interpolate to every pixel's exactly.
 const char* const RenderShaders::skyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec4 vFar;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vFar = uInverseViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const RenderShaders::skyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec4 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 color = mix(uHorizon, uZenith, pow(up, 0.55));
     // Below the horizon the haze stays; a soft glow and a small disc where the sun is.
     float sun = max(dot(dir, -uSunDir), 0.0);
-    color += vec3(1.0, 0.92, 0.75) * (pow(sun, 24.0) * 0.35 + smoothstep(0.9994, 0.9997, sun) * 0.8);
+    // sun^24 by squaring: a software rasteriser's pow is a logarithm and an exponential per pixel.
+    float sun2 = sun * sun, sun8 = sun2 * sun2 * sun2 * sun2;
+    color += vec3(1.0, 0.92, 0.75) * (sun8 * sun8 * sun8 * 0.35 + smoothstep(0.9994, 0.9997, sun) * 0.8);
     fragColor = vec4(color, 1.0);
 }
 )";

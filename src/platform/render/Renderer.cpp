@@ -116,17 +116,15 @@ struct ViewReach {
 
 // A shape whose radius spans less than this on screen is left out: it would light a pixel or none.
 constexpr float kSmallestPixelRadius = 0.6f;
-// A shape smaller than this on screen draws its coarse cut, if it has one, and smaller than the
-// next its coarse cut's own.
-constexpr float kCoarsePixelRadius = 20.0f, kCoarsestPixelRadius = 6.0f;
 // A caster smaller than this, seen from the camera, is left out of the shadow map: its shadow would
 // be a smudge of a few pixels (a bollard down the street) for the full cost of its triangles.
 constexpr float kSmallestCasterPixelRadius = 6.0f;
 
+// The cut of a mesh whose radius spans `pixels` on screen: each stand-in under its own size.
 const Mesh& CutFor(const Mesh& mesh, float pixels) {
     const Mesh* cut = &mesh;
-    if (pixels < kCoarsePixelRadius && cut->coarse()) cut = cut->coarse();
-    if (pixels < kCoarsestPixelRadius && cut->coarse()) cut = cut->coarse();
+    while (cut->coarse() && pixels < cut->coarsePixels())
+        cut = cut->coarse();
     return *cut;
 }
 

@@ -28,11 +28,11 @@ glm::vec3 ToGlm(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
 
-bool CreateShadowMap(int size, unsigned& texture, unsigned& fbo) {
+bool CreateShadowMap(int size, bool shortDepth, unsigned& texture, unsigned& fbo) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, shortDepth ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, size, size, 0,
+                 GL_DEPTH_COMPONENT, shortDepth ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -69,10 +69,14 @@ bool ShadowPass::Build(bool software, std::string& error) {
     depthLightViewProj_ = depth_.Uniform("uLightViewProj");
     size_ = software ? kSoftwareShadowMapSize : kShadowMapSize;
     bakedValid_ = false;
-    if (!CreateShadowMap(size_, texture_, fbo_))
+    // There each frame's map is also copied from the kept one on the processor: half the bytes to
+    // move and to fill. Sixteen bits part depths some 4 mm apart across the light's box, far finer
+    // than the bias.
+    const bool shortDepth = software;
+    if (!CreateShadowMap(size_, shortDepth, texture_, fbo_))
         Debug::LogError("renderer: the shadow map framebuffer is incomplete; no shadows");
     else
-        CreateShadowMap(size_, stillTexture_, stillFbo_);
+        CreateShadowMap(size_, shortDepth, stillTexture_, stillFbo_);
     return true;
 }
 
