@@ -113,7 +113,8 @@ void BuildHud(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas:
     out.PauseButton = ButtonTo("PauseButton", canvas, "Pause", {0.5f, 1}, {0, -20}, director, "GamePuase");
 
     // What to do now: below the hero's health and stamina plate and clear of the wanted stars.
-    GameObject* objective = UiParts::Element("ObjectiveBox", canvas, {0.5f, 1}, {0, -200}, {760, 40});
+    // Two lines high: the longest mission objectives wrap.
+    GameObject* objective = UiParts::Element("ObjectiveBox", canvas, {0.5f, 1}, {0, -200}, {760, 58});
     auto* plate = objective->AddComponent<Image>();
     plate->color = Color{0.03f, 0.04f, 0.07f, 0.45f};
     plate->raycastTarget = false;
