@@ -109,16 +109,6 @@ glm::mat4 Frustum(const glm::vec2& low, const glm::vec2& high, float zNear, floa
     return m;
 }
 
-// A triangle lights only the texels whose centres it covers, so one whose box (corners in texels)
-// holds no centre draws nothing: a sliver between centres of a small body. The margin allows for
-// the rasteriser's snapping of the corners.
-bool MayCoverATexelCentre(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
-    constexpr float kMargin = 1.0f / 64;
-    const glm::vec2 low = glm::min(a, glm::min(b, c)) - kMargin - 0.5f;
-    const glm::vec2 high = glm::max(a, glm::max(b, c)) + kMargin - 0.5f;
-    return std::ceil(low.x) <= std::floor(high.x) && std::ceil(low.y) <= std::floor(high.y);
-}
-
 void UploadBuffer(unsigned target, unsigned buffer, const void* data, size_t bytes) {
     glBindBuffer(target, buffer);
     glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
@@ -341,13 +331,10 @@ void BodyImpostors::DrawIntoCell(const Entry& e, const glm::vec3& eye, float pix
     intoCell[3][1] = (2.0f * y0 + static_cast<float>(height)) / atlas - 1.0f;
     const glm::mat4 camera =
         intoCell * Frustum(low * toNear, high * toNear, zNear, zFar) * glm::lookAtLH(eye, e.centre, aim.up);
-    texels_.resize(vertices.size());
-    const float halfAtlas = atlas * 0.5f;
     for (size_t i = 0; i < vertices.size(); ++i) {
         float* out = cellVertices_.data() + (first + i) * kCellVertexFloats;
         const glm::vec4 clip = camera * glm::vec4(out[4], out[5], out[6], 1.0f);
         std::copy_n(glm::value_ptr(clip), 4, out);
-        texels_[i] = (glm::vec2(clip) / clip.w + 1.0f) * halfAtlas;
     }
     AddFacingTriangles(*e.mesh, first, eye);
     refreshTriangles_ += e.mesh->indexCount() / 3;
@@ -367,8 +354,8 @@ void BodyImpostors::DrawIntoCell(const Entry& e, const glm::vec3& eye, float pix
     c.uv = glm::vec4(x0, y0, x0 + static_cast<float>(width), y0 + static_cast<float>(height)) / atlas;
 }
 
-// Only the triangles turned to the eye that can light a texel: the mesh's wind outward, and a
-// software GL pays for every triangle it is handed, culled or not.
+// Only the triangles turned to the eye: the mesh's wind outward, and a software GL pays for every
+// triangle it is handed, culled or not.
 void BodyImpostors::AddFacingTriangles(const BodyMesh& mesh, size_t first, const glm::vec3& eye) {
     const auto position = [&](uint32_t index) {
         const float* p = cellVertices_.data() + (first + index) * kCellVertexFloats + 4;
@@ -378,10 +365,7 @@ void BodyImpostors::AddFacingTriangles(const BodyMesh& mesh, size_t first, const
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
         const glm::vec3 a = position(triangles[i]), b = position(triangles[i + 1]),
                         c = position(triangles[i + 2]);
-        if (glm::dot(glm::cross(b - a, c - a), eye - a) <= 0 ||
-            !MayCoverATexelCentre(texels_[triangles[i]], texels_[triangles[i + 1]],
-                                  texels_[triangles[i + 2]]))
-            continue;
+        if (glm::dot(glm::cross(b - a, c - a), eye - a) <= 0) continue;
         for (size_t k = 0; k < 3; ++k)
             cellIndices_.push_back(static_cast<uint32_t>(first) + triangles[i + k]);
     }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
@@ -101,8 +100,6 @@ private:
     std::vector<float> palette_, cellVertices_, clearVertices_, quads_;
     size_t shadowQuadsFirst_ = 0;
     std::vector<uint32_t> cellIndices_;
-    // The body being drawn into its cell: its vertices' places in the atlas, in texels.
-    std::vector<glm::vec2> texels_;
     long frame_ = 0;
     long refreshTriangles_ = 0;
 
