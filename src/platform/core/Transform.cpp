@@ -87,18 +87,26 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
     Vector3 p = position();
     Quaternion r = rotation();
+    // The watches below this transform move to its new parents.
+    if (parent_ && watchers_ > 0) parent_->AddWatchers(-watchers_);
     if (parent_) {
         auto& s = parent_->children_;
         s.erase(std::remove(s.begin(), s.end(), this), s.end());
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (parent_ && watchers_ > 0) parent_->AddWatchers(watchers_);
     Touch();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
     }
     gameObject()->RefreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
+}
+
+void Transform::AddWatchers(int n) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchers_ += n;
 }
 
 Transform* Transform::root() {

@@ -73,13 +73,28 @@ public:
     // The latest stamp of this transform and its parents up to (not including) `stop`.
     uint64_t hierarchyChangeStamp(const Transform* stop = nullptr) const;
     static uint64_t changeClock() { return changeClock_; }
+    // A watched transform, and every parent of it, also writes its stamps to one more process-wide
+    // counter: the physics world watches the transforms its resting static colliders hang from and
+    // looks through them only after that counter moved. Watches are counted; they follow a
+    // transform to its new parents.
+    void Watch() { AddWatchers(1); }
+    void Unwatch() { AddWatchers(-1); }
+    static uint64_t watchedChangeClock() { return watchedChangeClock_; }
 
 private:
     friend class GameObject;
-    void Touch() { changeStamp_ = ++changeClock_; }
+    void Touch() {
+        changeStamp_ = ++changeClock_;
+        if (watchers_ > 0) watchedChangeClock_ = changeStamp_;
+    }
+    // Adds to the watch count of this transform and its parents.
+    void AddWatchers(int n);
 
     static inline uint64_t changeClock_ = 0;
+    static inline uint64_t watchedChangeClock_ = 0;
     uint64_t changeStamp_ = 0;
+    // Watches on this transform and below it.
+    int watchers_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;

@@ -66,6 +66,8 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
+    friend class StandaloneColliders;
+    friend class WorldQueryTrees;
 
     void JoinWorld();
     // The body it would ride on is out of the simulation.
@@ -92,4 +94,7 @@ private:
     bool moves_ = false;
     // Its place in the world's moving query tree (-1 when not in it).
     int movingSlot_ = -1;
+    // Its places in the world's list of colliders and in its list of standalone ones (-1: none).
+    int worldIndex_ = -1;
+    int standaloneIndex_ = -1;
 };

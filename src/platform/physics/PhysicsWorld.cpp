@@ -21,6 +21,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/StretchingBroadphase.h"
+#include "platform/physics/WorldPoses.h"
+
+using namespace WorldPoses;
 
 namespace {
 // Unity-like friction 0.6 between two default surfaces: Bullet multiplies the two values.
@@ -48,51 +51,11 @@ struct ActiveCache {
 };
 ActiveCache activeCache;
 
-Vector3 Abs(const Vector3& v) {
-    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-}
-
-bool SameScale(const Vector3& a, const Vector3& b) {
-    return std::fabs(a.x - b.x) <= 1e-6f * (1 + std::fabs(a.x)) &&
-           std::fabs(a.y - b.y) <= 1e-6f * (1 + std::fabs(a.y)) &&
-           std::fabs(a.z - b.z) <= 1e-6f * (1 + std::fabs(a.z));
-}
-
-btTransform ColliderWorldPose(const Collider& c) {
-    const Transform* t = c.transform();
-    return BulletConvert::Pose(t->TransformPoint(c.localCenter()), t->rotation());
-}
-
-// The body's frame in Bullet: the transform's pose moved to the centre of mass.
-btTransform BodyPose(const Rigidbody& b, const Vector3& position, const Quaternion& rotation) {
-    return BulletConvert::Pose(position + rotation * b.comOffset(), rotation);
-}
-
 int Depth(const Transform* t) {
     int d = 0;
     for (; t->parent(); t = t->parent())
         ++d;
     return d;
-}
-
-// How many bodies ahead a pass over the slots asks for their memory.
-constexpr size_t kAhead = 8;
-
-void Prefetch(const BodySlot& s) {
-    __builtin_prefetch(s.transform);
-    __builtin_prefetch(s.object);
-    __builtin_prefetch(s.body);
-}
-
-// The latest change stamp of a transform and its parents, and how deep it sits, in one walk.
-uint64_t StampAndDepth(const Transform* t, int& depth) {
-    uint64_t latest = t->changeStamp();
-    depth = 0;
-    for (const Transform* p = t->parent(); p; p = p->parent()) {
-        latest = std::max(latest, p->changeStamp());
-        ++depth;
-    }
-    return latest;
 }
 } // namespace
 
@@ -105,7 +68,7 @@ PhysicsWorld::PhysicsWorld()
       world_(std::make_unique<DragDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                  config_.get())),
       contacts_(std::make_unique<ContactTracker>()) {
-    world_->SetBodies(&bodies_);
+    world_->SetBodies(&bodies_.all());
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(BulletConvert::ToBt(Physics::gravity()));
     // Static colliders only need their box refreshed when they move.
@@ -191,13 +154,19 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
 
 void PhysicsWorld::AddCollider(Collider& c) {
     c.world_ = this;
+    c.worldIndex_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     BuildCollider(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     UnbuildCollider(c);
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    // The last collider takes its place: a scene of thousands unloads without a search for each.
+    const size_t index = static_cast<size_t>(c.worldIndex_);
+    colliders_[index] = colliders_.back();
+    colliders_[index]->worldIndex_ = static_cast<int>(index);
+    colliders_.pop_back();
+    c.worldIndex_ = -1;
     c.world_ = nullptr;
     const Scene* scene = c.gameObject()->scene();
     if (contacts_) contacts_->Forget(c, scene && !scene->unloading());
@@ -208,52 +177,8 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     BuildCollider(c);
 }
 
-bool PhysicsWorld::InStaticTree(const Collider& c) const {
-    return c.object_ && !c.body_ && !c.moves_;
-}
-
-const QueryTree& PhysicsWorld::staticTree() {
-    if (staticDirty_) {
-        staticTree_.Clear();
-        for (Collider* c : standalone_)
-            if (InStaticTree(*c)) staticTree_.Add(*c, *c->shape_, c->builtLayer_, c->isTrigger_);
-        staticTree_.Build();
-        staticDirty_ = false;
-    }
-    return staticTree_;
-}
-
-const QueryTree& PhysicsWorld::movingTree() {
-    // The same colliders, moved: only the boxes above those that moved are refitted.
-    if (!movingSetDirty_ && !movingTree_.Refresh()) movingSetDirty_ = true;
-    if (movingSetDirty_) {
-        movingTree_.Clear();
-        for (const BodySlot& s : bodies_)
-            if (s.rigidbody)
-                for (Collider* c : s.rigidbody->colliders_)
-                    movingTree_.Add(*c, *c->shape_, c->builtLayer_, c->isTrigger_);
-        for (Collider* c : standalone_)
-            if (!InStaticTree(*c)) movingTree_.Add(*c, *c->shape_, c->builtLayer_, c->isTrigger_);
-        movingTree_.Build();
-        for (int slot = 0; slot < movingTree_.slotCount(); ++slot)
-            movingTree_.ColliderAt(slot)->movingSlot_ = slot;
-        movingSetDirty_ = false;
-    }
-    return movingTree_;
-}
-
-void PhysicsWorld::BodyMoved(const Rigidbody& b) {
-    for (const Collider* c : b.colliders_)
-        ColliderMoved(*c);
-}
-
-void PhysicsWorld::ColliderMoved(const Collider& c) {
-    // While the set waits for a rebuild, the slots are stale and the rebuild fits every box anyway.
-    if (!movingSetDirty_ && c.movingSlot_ >= 0) movingTree_.Move(c.movingSlot_);
-}
-
 void PhysicsWorld::BuildCollider(Collider& c) {
-    CollidersChanged();
+    trees_.CollidersChanged();
     const Transform* t = c.transform();
     c.builtScale_ = Abs(t->lossyScale());
     c.builtLayer_ = c.gameObject()->layer;
@@ -290,15 +215,15 @@ void PhysicsWorld::BuildCollider(Collider& c) {
     LayerFilter::SetLayers(*obj, LayerMask::Bit(c.builtLayer_));
     c.object_ = std::move(obj);
     world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-    standalone_.push_back(&c);
+    standalone_.Add(c);
 }
 
 void PhysicsWorld::UnbuildCollider(Collider& c) {
-    CollidersChanged();
+    trees_.CollidersChanged();
     if (contacts_) contacts_->Unbuilt(c);
     if (c.object_) {
         world_->removeCollisionObject(c.object_.get());
-        standalone_.erase(std::remove(standalone_.begin(), standalone_.end(), &c), standalone_.end());
+        standalone_.Remove(c);
         c.object_.reset();
     } else if (Rigidbody* b = c.body_) {
         b->colliders_.erase(std::remove(b->colliders_.begin(), b->colliders_.end(), &c), b->colliders_.end());
@@ -362,11 +287,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     slot.kinematic = b.isKinematic_;
     slot.drag = b.drag_;
     slot.angularDrag = b.angularDrag_;
-    // Parents go first; a body no shallower than the last one keeps the order as it is.
-    if (!bodies_.empty() && bodies_.back().depth > slot.depth) bodiesSorted_ = false;
-    b.slot_ = static_cast<int>(bodies_.size());
-    bodies_.push_back(slot);
-    ++liveBodies_;
+    bodies_.Add(slot);
     // Colliders below that were static, or rode on a body further up, now ride on this one.
     for (Collider* c : b.gameObject()->GetComponentsInChildren<Collider>())
         if (c->world_ == this && c->body_ != &b && FindBody(*c) == &b) RebuildCollider(*c);
@@ -382,18 +303,19 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     RefreshJointsOf(b);
     b.body_.reset();
     b.compound_.reset();
-    // The slot keeps its depth, so that the order stays sorted until it goes.
-    BodySlot& slot = SlotOf(b);
-    slot.rigidbody = nullptr;
-    slot.body = nullptr;
-    b.slot_ = -1;
-    bodiesLeft_ = true;
-    --liveBodies_;
+    bodies_.Leave(b.slot_);
     // Its colliders become static or join a body further up.
-    rebuildScratch_.clear();
-    for (Collider* c : colliders_)
-        if (c->body_ == &b) rebuildScratch_.push_back(c);
+    rebuildScratch_ = RidersOf(b);
     RebuildGathered();
+}
+
+std::vector<Collider*> PhysicsWorld::RidersOf(const Rigidbody& b) const {
+    std::vector<Collider*> riders = b.colliders_;
+    for (Collider* c : standalone_.awake())
+        if (c->body_ == &b) riders.push_back(c);
+    std::sort(riders.begin(), riders.end(),
+              [](const Collider* x, const Collider* y) { return x->serial() < y->serial(); });
+    return riders;
 }
 
 void PhysicsWorld::ReinsertBody(Rigidbody& b) {
@@ -406,7 +328,7 @@ void PhysicsWorld::ReinsertBody(Rigidbody& b) {
 }
 
 BodySlot& PhysicsWorld::SlotOf(const Rigidbody& b) {
-    return bodies_[static_cast<size_t>(b.slot_)];
+    return bodies_[b.slot_];
 }
 
 void PhysicsWorld::RefreshSlot(Rigidbody& b) {
@@ -418,7 +340,7 @@ void PhysicsWorld::RefreshSlot(Rigidbody& b) {
 }
 
 void PhysicsWorld::RebuildCompound(Rigidbody& b) {
-    movingSetDirty_ = true;
+    trees_.MovingSetChanged();
     btCompoundShape& compound = *b.compound_;
     while (compound.getNumChildShapes() > 0)
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
@@ -470,187 +392,6 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
     b.Wake();
 }
 
-// ---- sync ----
-
-bool PhysicsWorld::NeedsRebuild(const Collider& c) const {
-    return c.gameObject()->layer != c.builtLayer_ || c.transform()->parent() != c.builtParent_;
-}
-
-void PhysicsWorld::SyncTransforms() {
-    DropLeftBodies();
-    rebuildScratch_.clear();
-    for (Collider* c : standalone_)
-        if (NeedsRebuild(*c)) rebuildScratch_.push_back(c);
-    RebuildGathered();
-    // Rebuilding colliders adds or removes no body, so the slots stay where they are.
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        // What the loop reads of each body lies all over the heap: ask for it a few bodies ahead.
-        if (i + kAhead < bodies_.size()) Prefetch(bodies_[i + kAhead]);
-        BodySlot& s = bodies_[i];
-        int depth = 0;
-        s.seenStamp = StampAndDepth(s.transform, depth);
-        if (depth != s.depth) {
-            s.depth = depth;
-            bodiesSorted_ = false;
-        }
-        RebuildChangedColliders(s);
-        SyncBody(s);
-    }
-    if (!bodiesSorted_) SortBodies();
-    RefreshMovedJoints();
-    // A rescaled collider gets a new shape; that changes the list, so it waits for the loop's end.
-    rebuildScratch_.clear();
-    for (Collider* c : standalone_)
-        if (!SyncStandalone(*c)) rebuildScratch_.push_back(c);
-    RebuildGathered();
-}
-
-void PhysicsWorld::RebuildGathered() {
-    if (rebuildScratch_.empty()) return;
-    // Rebuilding moves colliders between the lists they were gathered from, and may gather again.
-    const std::vector<Collider*> gathered = rebuildScratch_;
-    for (Collider* c : gathered)
-        RebuildCollider(*c);
-}
-
-void PhysicsWorld::DropLeftBodies() {
-    if (!bodiesLeft_) return;
-    auto left = [](const BodySlot& s) { return !s.rigidbody; };
-    const auto first = std::find_if(bodies_.begin(), bodies_.end(), left);
-    const size_t from = static_cast<size_t>(first - bodies_.begin());
-    bodies_.erase(std::remove_if(first, bodies_.end(), left), bodies_.end());
-    for (size_t i = from; i < bodies_.size(); ++i)
-        bodies_[i].rigidbody->slot_ = static_cast<int>(i);
-    bodiesLeft_ = false;
-}
-
-// Colliders of the body whose object changed layer or parent. Those on the body's own object are
-// told by the slot, without a look at each; colliders on child objects are each looked at.
-void PhysicsWorld::RebuildChangedColliders(BodySlot& s) {
-    const int layer = s.object->layer;
-    const Transform* parent = s.transform->parent();
-    if (!s.childColliders && layer == s.builtLayer && parent == s.builtParent) return;
-    rebuildScratch_.clear();
-    for (Collider* c : s.rigidbody->colliders_)
-        if (NeedsRebuild(*c)) rebuildScratch_.push_back(c);
-    RebuildGathered();
-    s.builtLayer = layer;
-    s.builtParent = parent;
-}
-
-void PhysicsWorld::SortBodies() {
-    std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const BodySlot& a, const BodySlot& b) { return a.depth < b.depth; });
-    for (size_t i = 0; i < bodies_.size(); ++i)
-        if (bodies_[i].rigidbody) bodies_[i].rigidbody->slot_ = static_cast<int>(i);
-    bodiesSorted_ = true;
-}
-
-void PhysicsWorld::SyncBody(BodySlot& s) {
-    Rigidbody& b = *s.rigidbody;
-    btRigidBody& body = *s.body;
-    const Transform* t = s.transform;
-    const bool moved = s.seenStamp > s.syncedStamp;
-    if (moved) {
-        bool rescaled = false;
-        for (Collider* c : b.colliders_)
-            rescaled |= !SameScale(Abs(c->transform()->lossyScale()), c->builtScale_);
-        if (rescaled) {
-            for (Collider* c : std::vector<Collider*>(b.colliders_))
-                RebuildCollider(*c);
-        }
-    }
-    if (s.moveQueued) {
-        const btTransform current = body.getWorldTransform();
-        const Quaternion rot =
-            b.hasMoveRotation_ ? b.moveRotation_ : BulletConvert::FromBt(current.getRotation());
-        const Vector3 pos = b.hasMovePosition_ ? b.movePosition_ : b.position();
-        const btTransform target = BodyPose(b, pos, rot);
-        body.setWorldTransform(target);
-        // A kinematic body sweeps there (Bullet derives its velocity); a dynamic one is placed.
-        if (!b.isKinematic_) body.setInterpolationWorldTransform(target);
-        s.writeKinematic = b.isKinematic_;
-        b.hasMovePosition_ = b.hasMoveRotation_ = false;
-        s.moveQueued = false;
-        b.Wake();
-        world_->updateSingleAabb(&body);
-        BodyMoved(b);
-    } else if (moved) {
-        const btTransform pose = BodyPose(b, t->position(), t->rotation());
-        body.setWorldTransform(pose);
-        body.setInterpolationWorldTransform(pose);
-        if (!b.isKinematic_) b.Wake();
-        world_->updateSingleAabb(&body);
-        BodyMoved(b);
-    }
-    if (s.childColliders) SyncChildren(b);
-    if (moved || s.childColliders) s.syncedStamp = Transform::changeClock();
-    s.wasActive = body.isActive();
-    s.startVelocity = BulletConvert::FromBt(body.getLinearVelocity());
-}
-
-void PhysicsWorld::SyncChildren(Rigidbody& b) {
-    // Colliders on child objects that moved relative to the body (animated parts).
-    const Transform* t = b.transform();
-    btCompoundShape& compound = *b.compound_;
-    bool changed = false;
-    for (Collider* c : b.colliders_) {
-        const Transform* ct = c->transform();
-        if (ct == t || ct->hierarchyChangeStamp(t) <= c->syncedStamp_) continue;
-        if (c->childIndex_ < 0) {
-            // The body's own shape moved within it: the centre of mass moves too.
-            RebuildCompound(b);
-            return;
-        }
-        compound.updateChildTransform(c->childIndex_,
-                                      b.body_->getWorldTransform().inverse() * ColliderWorldPose(*c), false);
-        ColliderMoved(*c);
-        c->syncedStamp_ = Transform::changeClock();
-        changed = true;
-    }
-    if (!changed) return;
-    compound.recalculateLocalAabb();
-    world_->updateSingleAabb(b.body_.get());
-}
-
-bool PhysicsWorld::SyncStandalone(Collider& c) {
-    const Transform* t = c.transform();
-    if (t->hierarchyChangeStamp() <= c.syncedStamp_) return true;
-    if (!SameScale(Abs(t->lossyScale()), c.builtScale_)) return false;
-    c.object_->setWorldTransform(ColliderWorldPose(c));
-    c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
-    world_->updateSingleAabb(c.object_.get());
-    c.syncedStamp_ = Transform::changeClock();
-    if (!c.body_ && !c.moves_) {
-        c.object_->setActivationState(ACTIVE_TAG);
-        c.moves_ = true;
-        staticDirty_ = movingSetDirty_ = true;
-    }
-    ColliderMoved(c);
-    return true;
-}
-
-void PhysicsWorld::WriteBack() {
-    // Only what Bullet moved: awake bodies (and those that fell asleep in this step), and kinematic
-    // ones that swept to a MovePosition.
-    for (BodySlot& s : bodies_) {
-        if (!s.rigidbody) continue;
-        const bool dynamic = !s.kinematic && (s.wasActive || s.body->isActive());
-        if (!dynamic && !s.writeKinematic) continue;
-        s.writeKinematic = false;
-        const btTransform& pose = s.body->getWorldTransform();
-        const Quaternion rot = BulletConvert::FromBt(pose.getRotation());
-        Vector3 position = BulletConvert::FromBt(pose.getOrigin());
-        // Most bodies are one collider round its centre: no offset to turn.
-        if (s.comOffset.x != 0 || s.comOffset.y != 0 || s.comOffset.z != 0) position -= rot * s.comOffset;
-        s.transform->SetPositionAndRotation(position, rot);
-        s.syncedStamp = Transform::changeClock();
-        // Bullet refreshes boxes before a step; queries until then need the moved one.
-        world_->updateSingleAabb(s.body);
-        if (!movingSetDirty_) BodyMoved(*s.rigidbody);
-    }
-}
-
 // ---- settings ----
 
 void PhysicsWorld::GravityChanged() {
@@ -666,13 +407,13 @@ void PhysicsWorld::GravityChanged() {
 void PhysicsWorld::LayerMatrixChanged() {
     // Re-inserting every moving object drops pairs the matrix now forbids and finds the ones it
     // now allows among objects that already overlap.
-    for (Collider* c : standalone_) {
-        LayerFilter::SetLayers(*c->object_, LayerMask::Bit(c->builtLayer_));
-        if (c->object_->isStaticObject()) continue;
-        world_->removeCollisionObject(c->object_.get());
-        world_->addCollisionObject(c->object_.get(), btBroadphaseProxy::AllFilter,
+    standalone_.ForEach([&](Collider& c) {
+        LayerFilter::SetLayers(*c.object_, LayerMask::Bit(c.builtLayer_));
+        if (c.object_->isStaticObject()) return;
+        world_->removeCollisionObject(c.object_.get());
+        world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::AllFilter,
                                    btBroadphaseProxy::AllFilter);
-    }
+    });
     for (const BodySlot& s : bodies_) {
         if (!s.rigidbody) continue;
         LayerFilter::SetLayers(*s.body, s.body->getUserIndex2());

@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "platform/core/SceneService.h"
-#include "platform/physics/BodySlot.h"
-#include "platform/physics/QueryTree.h"
+#include "platform/physics/BodySlots.h"
+#include "platform/physics/StandaloneColliders.h"
+#include "platform/physics/WorldQueryTrees.h"
 
 struct Vector3;
 
@@ -42,7 +43,7 @@ public:
 
     btDiscreteDynamicsWorld& dynamicsWorld();
     btCollisionDispatcher& dispatcher() { return *dispatcher_; }
-    int bodyCount() const { return liveBodies_; }
+    int bodyCount() const { return bodies_.live(); }
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
     // Component side.
@@ -61,42 +62,41 @@ public:
     void GravityChanged();
     void LayerMatrixChanged();
     // The query trees, brought up to date: colliders that stay put, and everything that moves.
-    const QueryTree& staticTree();
-    const QueryTree& movingTree();
+    const QueryTree& staticTree() { return trees_.Static(standalone_); }
+    const QueryTree& movingTree() { return trees_.Moving(bodies_, standalone_); }
     // A body or a collider got a new pose in Bullet: its boxes in the moving tree follow.
-    void BodyMoved(const Rigidbody& b);
-    void ColliderMoved(const Collider& c);
+    void BodyMoved(const Rigidbody& b) { trees_.BodyMoved(b); }
+    void ColliderMoved(const Collider& c) { trees_.ColliderMoved(c); }
     // The collider a Bullet object and child index stand for (null when unknown).
     static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
     // A body's slot; valid while the body is in this world, until the next sync.
     BodySlot& SlotOf(const Rigidbody& b);
-    const std::vector<BodySlot>& bodySlots() const { return bodies_; }
+    const std::vector<BodySlot>& bodySlots() const { return bodies_.all(); }
 
 private:
     void BuildCollider(Collider& c);
     void UnbuildCollider(Collider& c);
     Rigidbody* FindBody(const Collider& c) const;
     void RebuildCompound(Rigidbody& b);
-    // Drops the slots of bodies that left, keeping the order of the rest.
-    void DropLeftBodies();
+    // The colliders riding on the body, in creation order.
+    std::vector<Collider*> RidersOf(const Rigidbody& b) const;
     void RebuildChangedColliders(BodySlot& s);
     // Rebuilds the colliders gathered in rebuildScratch_.
     void RebuildGathered();
     void SyncBody(BodySlot& s);
     void SyncChildren(Rigidbody& b);
     void RefreshSlot(Rigidbody& b);
-    // False when the collider was rescaled and needs a new shape.
-    bool SyncStandalone(Collider& c);
-    bool NeedsRebuild(const Collider& c) const;
+    // Rescaled: the collider needs a new shape.
+    enum class StandaloneSync { Unchanged, Moved, Rescaled };
+    StandaloneSync SyncStandalone(Collider& c);
+    void WakeStatic(Collider& c);
+    void SyncStandalones();
     void WriteBack();
-    void SortBodies();
     void RefreshJoint(Joint& j);
     // Relinks joints whose connected body changed, or that wait for a body.
     void RefreshMovedJoints();
     void ReanchorJoints(const Rigidbody& b, const Vector3& offset);
     void AdoptOrphans();
-    bool InStaticTree(const Collider& c) const;
-    void CollidersChanged() { staticDirty_ = movingSetDirty_ = true; }
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -105,19 +105,13 @@ private:
     std::unique_ptr<LayerFilter> filter_;
     std::unique_ptr<DragDynamicsWorld> world_;
     std::unique_ptr<ContactTracker> contacts_;
-    // In sync order: parents before their children, so that a child writes its pose after them.
-    std::vector<BodySlot> bodies_;
-    int liveBodies_ = 0;
-    bool bodiesLeft_ = false;
+    BodySlots bodies_;
+    // Every collider in the world, in no particular order (each knows its index).
     std::vector<Collider*> colliders_;
     // Colliders with their own Bullet object: static, trigger and mesh colliders.
-    std::vector<Collider*> standalone_;
+    StandaloneColliders standalone_;
     std::vector<Joint*> joints_;
     std::vector<Collider*> rebuildScratch_;
-    bool bodiesSorted_ = true;
-    QueryTree staticTree_;
-    QueryTree movingTree_;
-    bool staticDirty_ = true;
-    // The set of moving colliders changed: the moving tree is built anew before the next query.
-    bool movingSetDirty_ = true;
+    std::vector<Collider*> wokenScratch_;
+    WorldQueryTrees trees_;
 };

@@ -87,6 +87,8 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider;
+    friend class BodySlots;
+    friend class WorldQueryTrees;
 
     void ApplyMassProperties();
     void ApplyFactors();
