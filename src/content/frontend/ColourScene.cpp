@@ -40,6 +40,9 @@ void ColourScene::Build(Scene&) {
 
     GameObject* canvas = UiParts::Canvas("Canvas");
     FrontEndUi::TextAt("Title", canvas, "Choose your suit", 52, {0.5f, 1}, {0, -24}, {800, 70});
+    // The two figures are one suit from the front and from the back; unnamed they read as two.
+    FrontEndUi::TextAt("FrontCaption", canvas, "Front", 22, {0.5f, 1}, {-115, -228}, {200, 30});
+    FrontEndUi::TextAt("BackCaption", canvas, "Back", 22, {0.5f, 1}, {115, -228}, {200, 30});
     Button* previous = FrontEndUi::ClickButton("ColourBack", canvas, "<", {0.5f, 0.5f}, {-330, 0}, {80, 80},
                                                FrontEndUi::Send(picker, "OnCarChangeBtn", -1));
     FrontEndUi::ClickButton("ColourForward", canvas, ">", {0.5f, 0.5f}, {330, 0}, {80, 80},
