@@ -20,6 +20,9 @@ public:
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
+    // Bullet looks for kinematic bodies among every object of the world, thousands of static ones
+    // included; they are all among the non-static bodies.
+    void saveKinematicState(btScalar timeStep) override;
 
 private:
     const std::vector<BodySlot>* bodies_ = nullptr;

@@ -38,6 +38,12 @@ public:
     void SetDrag(float drag);
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float drag);
+    // How far ahead of its motion Bullet's broadphase keeps the body's box, as a share of the box's
+    // size. A body that crosses open ground on its own (a car) looks for new pairs every few steps
+    // instead of every step with 0.5; in a pile every stretch is one more pair to work on, so the
+    // default is 0. Bodies moved by their transform are always stretched (StretchingBroadphase).
+    float broadphaseStretch() const { return broadphaseStretch_; }
+    void SetBroadphaseStretch(float share) { broadphaseStretch_ = share > 0 ? share : 0; }
     RigidbodyConstraints constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints c);
     // Out of the simulation, the body, the colliders that ride on it (on its object and on children
@@ -104,6 +110,7 @@ private:
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
+    float broadphaseStretch_ = 0;
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool simulated_ = true;

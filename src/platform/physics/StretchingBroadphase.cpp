@@ -3,11 +3,15 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include "platform/physics/LayerFilter.h"
+#include "platform/physics/Rigidbody.h"
 
 void StretchingBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
                                    const btVector3& aabbMax, btDispatcher* dispatcher) {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const bool stretched = obj->getUserIndex() == LayerFilter::BodyObject && obj->isKinematicObject();
-    m_prediction = stretched ? kKinematicPrediction : 0;
+    m_prediction = 0;
+    if (obj->getUserIndex() == LayerFilter::BodyObject)
+        m_prediction = obj->isKinematicObject()
+                           ? kKinematicPrediction
+                           : static_cast<const Rigidbody*>(obj->getUserPointer())->broadphaseStretch();
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }

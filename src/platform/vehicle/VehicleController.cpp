@@ -111,6 +111,8 @@ bool VehicleController::Attach() {
     // A body that left its world and came back is a new Bullet body: the vehicle is rebuilt on it.
     if (vehicle_ && attachedTo_ == chassis && world_ == body_->world()) return true;
     Detach();
+    // A car crosses open ground on its own: a stretched box spares the broadphase most updates.
+    body_->SetBroadphaseStretch(0.5f);
     world_ = body_->world();
     attachedTo_ = chassis;
     raycaster_ = std::make_unique<WheelRaycaster>(*world_, groundMask);
