@@ -40,22 +40,16 @@ constexpr float kKickPush = 45000000;
 constexpr float kPunchPush = 55000000;
 // Room a reversing car wants free behind its tail, metres.
 constexpr float kRearClearance = 2.5f;
-// Below this speed, km/h, a car counts as standing.
-constexpr float kRollingSpeed = 2;
 // A car that pushes on this long without moving has run into what its sensors do not see (a kerb,
 // a low barrier): it backs off as from an obstacle, for this long.
 constexpr float kStallTime = 2;
 constexpr float kStallBackOff = 2;
 // Seconds a car about to reverse holds for what stands behind it before it backs up anyway.
 constexpr float kRearHoldLimit = 3;
-// Seconds a car let go by a light or a queue still counts as in line: it takes a moment to move off.
-constexpr float kMoveOffTime = 2;
 // People this near the car's centre, metres, stop a car slower than this, km/h: they are about to
 // walk into it.
 constexpr float kPeopleNearRadius = 2.5f;
 constexpr float kPeopleNearSpeed = 15;
-// Cars in one queue at most: a longer chain of cars each waiting for the next is a loop.
-constexpr int kLongestQueue = 16;
 // A car giving way stops this far before the point where it leaves its lane to turn, metres,
 // braking gently (m/s²), and brakes hard once within the margin or too fast to make it.
 constexpr float kHoldBeforeTurn = 2;
@@ -130,9 +124,8 @@ void AIVehicle::DummyUpdate() {
     const float dt = Time::deltaTime();
     AIBrake = false;
     trafficStop = false;
-    queueRank_ = 0;
-    lightQueue_ = false;
-    yielding_ = false;
+    queue_.StartFrame();
+    people_.StartFrame();
     givingWay_ = false;
     holdSpeed_ = 1e9f;
     currentFwdSpeed = forwardSpeed;
@@ -192,7 +185,7 @@ void AIVehicle::DummyUpdate() {
     SteerTowardNextNode();
     atCrossing_ = IsJunction(nextNode.get()) || IsJunction(currentNode.get()) || crossing_.planned();
     WatchForStall(dt);
-    RememberWaiting(dt);
+    queue_.Remember(trafficStop || waitingForPeople(), dt);
 }
 
 float AIVehicle::DriveSpeedLimit() const {
@@ -201,7 +194,6 @@ float AIVehicle::DriveSpeedLimit() const {
 
 void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
     RaycastHit h;
-    bool person = false;
     for (int i = 0; i < kRays; ++i) {
         Vector3 origin, direction;
         SensorRay(i, origin, direction);
@@ -211,24 +203,20 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
         if (!Physics::Raycast(origin, direction, h, b * rayCastLentgh, layerMask,
                               QueryTriggerInteraction::Ignore))
             continue;
-        if (i != kRearRay && IsPerson(h)) {
-            person = true;
-            if (YieldsToPerson()) continue;
-        }
+        if (i != kRearRay && PeopleWatch::IsPerson(h, peopleMask) && YieldsToPerson()) continue;
         const float d = h.distance;
         // Close behind a car driving on, or standing in a queue: wait in line, no horn and no
         // backing away.
         const bool near = i == 1 ? d < 5 : d < 0.5f;
         bool behindLight = false;
-        const int rank = RearGear ? 0 : QueueRank(h, near, behindLight);
+        const int rank = RearGear ? 0 : TrafficQueue::PlaceBehind(*this, h, near, behindLight);
         if (rank > 0) {
             AIBrake = true;
-            if (queueRank_ == 0 || rank < queueRank_) lightQueue_ = behindLight;
-            queueRank_ = queueRank_ > 0 ? std::min(queueRank_, rank) : rank;
+            queue_.Join(rank, behindLight);
         }
         const bool ahead = rank > 0;
         if (near && !RearGear && BacksTowardThis(h)) BackOff();
-        const bool steers = !keepLaneBehindCars || !Follows(h);
+        const bool steers = !keepLaneBehindCars || !TrafficQueue::Followed(*this, h);
         switch (i) {
         case 0:
         case 3:
@@ -255,24 +243,17 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
     }
     // A person right at the car, too near for the sensors (at a corner, alongside), who would walk
     // into it: a slow car waits for him too, so that it stands held rather than shoved aside.
-    if (!person && peopleMask != 0 && vehicleSpeed < kPeopleNearSpeed &&
+    if (!people_.seen() && peopleMask != 0 && vehicleSpeed < kPeopleNearSpeed &&
         Physics::CheckSphere(transform()->position(), kPeopleNearRadius, peopleMask,
-                             QueryTriggerInteraction::Ignore)) {
-        person = true;
+                             QueryTriggerInteraction::Ignore))
         YieldsToPerson();
-    }
-    peopleWait_ = person ? peopleWait_ + Time::deltaTime() : 0;
-}
-
-bool AIVehicle::IsPerson(const RaycastHit& hit) const {
-    return hit.collider && LayerMask::Contains(peopleMask, hit.collider->gameObject()->layer);
+    people_.EndFrame(Time::deltaTime());
 }
 
 // A person in the way: the car waits for him until it has waited long enough to take him for an
 // obstacle.
 bool AIVehicle::YieldsToPerson() {
-    if (peopleWait_ >= peopleWaitLimit) return false;
-    yielding_ = true;
+    if (!people_.Yields(peopleWaitLimit)) return false;
     AIBrake = true;
     return true;
 }
@@ -298,9 +279,8 @@ void AIVehicle::CopyQueuedBrake(const RaycastHit& hit) {
 
 // The car ahead, going this car's way, backs up toward it: the queue backs up with it.
 bool AIVehicle::BacksTowardThis(const RaycastHit& hit) const {
-    if (!Follows(hit)) return false;
-    const AIVehicle* other = hit.collider->transform()->root()->gameObject()->GetComponent<AIVehicle>();
-    return other->RearGear && other->stopTimer == 3 && other->AIAccel < 0;
+    const AIVehicle* other = TrafficQueue::Followed(*this, hit);
+    return other && other->RearGear && other->stopTimer == 3 && other->AIAccel < 0;
 }
 
 // Straight into the reverse of the obstacle manoeuvre, no horn and no wait; the next frames report
@@ -317,65 +297,10 @@ void AIVehicle::BackOff() {
 // frames report an obstacle while it backs off.
 void AIVehicle::WatchForStall(float dt) {
     const bool pushing = AIAccel > 0 && !AIBrake && !RearGear;
-    stallTimer_ = pushing && vehicleSpeed < kRollingSpeed ? stallTimer_ + dt : 0;
+    stallTimer_ = pushing && vehicleSpeed < TrafficQueue::kRollingSpeed ? stallTimer_ + dt : 0;
     if (stallTimer_ < kStallTime) return;
     stallTimer_ = 0;
     BackOff();
-}
-
-// The car hit is one this car follows: a driven car ahead of it, facing its way within the queue's
-// turn.
-bool AIVehicle::Follows(const RaycastHit& hit) const {
-    if (!hit.collider) return false;
-    Transform* root = hit.collider->transform()->root();
-    if (root == transform()) return false;
-    const AIVehicle* other = root->gameObject()->GetComponent<AIVehicle>();
-    return other && !other->wrecked_ &&
-           std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) > 0.5f &&
-           Vector3::Dot(root->position() - transform()->position(), root->forward()) > 0;
-}
-
-// This car's place in a queue behind the car hit, if it is one to follow: a car facing this one's
-// way within the queue's turn, driving away from this one and not backing off an obstacle itself,
-// that stands at a light (1), waits in a queue itself (its place + 1), rolls on while near (1) or
-// was just let go by either (as it was).
-// 0: no queue. A queue longer than kLongestQueue is none, so two cars that each wait for the
-// other find out within a few frames.
-int AIVehicle::QueueRank(const RaycastHit& hit, bool near, bool& behindLight) const {
-    if (!Follows(hit)) return 0;
-    Transform* root = hit.collider->transform()->root();
-    const AIVehicle* other = root->gameObject()->GetComponent<AIVehicle>();
-    // Backing up, the car ahead heads no queue: the cars behind it back up too.
-    if (other->RearGear && other->stopTimer == 3) return 0;
-    // Stopped for what is in its way (a light, a person, an obstacle it waits or brakes for), the
-    // car ahead heads a queue.
-    if (other->trafficStop || other->waitingForPeople() || other->givingWay() || other->RearGear) {
-        behindLight = other->trafficStop;
-        return 1;
-    }
-    auto behind = [](int rank) { return rank < kLongestQueue ? rank + 1 : 0; };
-    if (other->queueRank_ > 0) {
-        behindLight = other->lightQueue_;
-        return behind(other->queueRank_);
-    }
-    if (!near) return 0;
-    if (other->vehicleSpeed >= kRollingSpeed) return 1;
-    // Just let go by the light or the queue, it is about to move off.
-    if (other->sinceWaited_ < kMoveOffTime) return behind(other->lastRank_);
-    // A car standing for no reason of the road is an obstacle like any other.
-    return 0;
-}
-
-void AIVehicle::RememberWaiting(float dt) {
-    if (trafficStop || waitingForPeople()) {
-        lastRank_ = 0;
-        sinceWaited_ = 0;
-    } else if (queueRank_ > 0) {
-        lastRank_ = queueRank_;
-        sinceWaited_ = 0;
-    } else {
-        sinceWaited_ += dt;
-    }
 }
 
 // Whether backing up would run into something: a cast from the front, past the car's own body,

@@ -13,6 +13,8 @@
 #include "platform/vehicle/VehicleStatus.h"
 #include "traffic/CrossingPath.h"
 #include "traffic/GiveWay.h"
+#include "traffic/PeopleWatch.h"
+#include "traffic/TrafficQueue.h"
 
 class AudioSource;
 class Collider;
@@ -139,11 +141,13 @@ public:
     float stopTime() const { return stopTimer; }
     float waitTime() const { return waitingTime; }
     // Stands this frame behind a car ahead on its way (a queue), not against an obstacle.
-    bool queued() const { return queueRank_ > 0; }
+    bool queued() const { return queue_.rank() > 0; }
     // Stands this frame at a red light, or in the queue behind one.
-    bool atRedLight() const { return trafficStop || (queued() && lightQueue_); }
+    bool atRedLight() const { return trafficStop || (queued() && queue_.behindLight()); }
     // Waits this frame for a person crossing its path.
-    bool waitingForPeople() const { return yielding_; }
+    bool waitingForPeople() const { return people_.yielding(); }
+    // Its place in the queue it waits in this frame.
+    const TrafficQueue& queue() const { return queue_; }
     // Waits this frame at the edge of a crossing for oncoming cars before it turns across them.
     bool givingWay() const { return givingWay_; }
     // Its way over the crossing it is on (not planned off a crossing or without the tuning).
@@ -157,16 +161,12 @@ private:
     void ReadSensors(float& front, float& side, bool& hit);
     void HonkAndWait(float minWait, float maxWait);
     void CopyQueuedBrake(const RaycastHit& hit);
-    int QueueRank(const RaycastHit& hit, bool near, bool& behindLight) const;
-    bool IsPerson(const RaycastHit& hit) const;
     bool YieldsToPerson();
-    bool Follows(const RaycastHit& hit) const;
     bool BacksTowardThis(const RaycastHit& hit) const;
     void BackOff();
     bool Reached(const Transform& node) const;
     bool RearBlocked();
     void WatchForStall(float dt);
-    void RememberWaiting(float dt);
     void SteerTowardNextNode();
     void PlanCrossing();
     float SteerAlongCrossing();
@@ -193,15 +193,9 @@ private:
     Ref<WaypointNode> nodeComponenet;
     float hittingTimer = 0;
     bool wrecked_ = false;
-    int queueRank_ = 0;
-    bool lightQueue_ = false;
-    // Seconds people have stood in the car's path, 0 when none is there.
-    float peopleWait_ = 0;
-    bool yielding_ = false;
+    TrafficQueue queue_;
+    PeopleWatch people_;
     float rearHold_ = 0;
-    // Place in the queue when it last waited in one (0 at a light), and the seconds since.
-    int lastRank_ = 0;
-    float sinceWaited_ = 1e9f;
     bool atCrossing_ = false;
     float stallTimer_ = 0;
     float backOff_ = 0;
