@@ -50,6 +50,11 @@ constexpr float kRearHoldLimit = 3;
 // walk into it.
 constexpr float kPeopleNearRadius = 2.5f;
 constexpr float kPeopleNearSpeed = 15;
+// Looking ahead for people: the sweep's radius (half the car's width and a margin), the gap it
+// keeps to them, metres, and the braking it plans with, m/s².
+constexpr float kPeopleAheadRadius = 1.3f;
+constexpr float kPeopleAheadGap = 3;
+constexpr float kPeopleAheadDeceleration = 4;
 // A car giving way stops this far before the point where it leaves its lane to turn, metres,
 // braking gently (m/s²), and brakes hard once within the margin or too fast to make it.
 constexpr float kHoldBeforeTurn = 2;
@@ -118,6 +123,14 @@ void AIVehicle::SensorRay(int i, Vector3& origin, Vector3& direction) const {
     const Transform* t = raycastPoint.get();
     origin = t->TransformPoint(Vector3(s.startX, 0, 0));
     direction = t->TransformDirection(Vector3(s.a * rayCastAngle, 0, b * rayCastLentgh));
+    if (levelSensors) direction = Level(direction);
+}
+
+// The same length, along the ground: the car's pitch no longer tilts it.
+Vector3 AIVehicle::Level(const Vector3& direction) {
+    const Vector3 flat(direction.x, 0, direction.z);
+    const float length = flat.magnitude();
+    return length > 1e-6f ? flat * (direction.magnitude() / length) : direction;
 }
 
 void AIVehicle::DummyUpdate() {
@@ -134,6 +147,7 @@ void AIVehicle::DummyUpdate() {
     float front = 0, side = 0;
     bool hit = false;
     ReadSensors(front, side, hit);
+    SlowForPeopleAhead();
 
     if (PlayerPoint && Vector3::Distance(raycastPoint->position(), PlayerPoint->position()) < 5)
         AIBrake = true;
@@ -189,7 +203,25 @@ void AIVehicle::DummyUpdate() {
 }
 
 float AIVehicle::DriveSpeedLimit() const {
-    return std::min(atCrossing_ && crossingSpeed > 0 ? crossingSpeed : 1e9f, holdSpeed_);
+    return std::min({atCrossing_ && crossingSpeed > 0 ? crossingSpeed : 1e9f, holdSpeed_, peopleSpeed_});
+}
+
+// People in the car's way within the distance it needs to stop: it slows so that it could still
+// stop short of them, down to the speed at which it waits for them (the sensors stop it once they
+// are close). At speed it could not stop for one who steps out in front, and the blow throws it off
+// the road or strands it on him.
+void AIVehicle::SlowForPeopleAhead() {
+    peopleSpeed_ = 1e9f;
+    if (!slowForPeopleAhead || peopleMask == 0 || vehicleSpeed < kPeopleNearSpeed) return;
+    const float speed = vehicleSpeed / 3.6f;
+    const float reach = speed * speed / (2 * kPeopleAheadDeceleration) + kPeopleAheadGap;
+    const Vector3 ahead = Level(transform()->forward());
+    RaycastHit h;
+    if (!Physics::SphereCast(raycastPoint->position() - ahead * kPeopleAheadRadius, kPeopleAheadRadius, ahead,
+                             h, reach, peopleMask, QueryTriggerInteraction::Ignore))
+        return;
+    const float room = std::max(0.0f, h.distance - kPeopleAheadGap);
+    peopleSpeed_ = std::max(kPeopleNearSpeed, std::sqrt(2 * kPeopleAheadDeceleration * room) * 3.6f);
 }
 
 void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
@@ -309,8 +341,9 @@ bool AIVehicle::RearBlocked() {
     const Transform* sensor = raycastPoint.get();
     if (!sensor) return false;
     const float bodyLength = 2 * Vector3::Distance(sensor->position(), transform()->position());
-    Physics::RaycastAll(sensor->position(), -transform()->forward(), rearHits_, bodyLength + kRearClearance,
-                        layerMask, QueryTriggerInteraction::Ignore);
+    const Vector3 back = -transform()->forward();
+    Physics::RaycastAll(sensor->position(), levelSensors ? Level(back) : back, rearHits_,
+                        bodyLength + kRearClearance, layerMask, QueryTriggerInteraction::Ignore);
     for (const RaycastHit& h : rearHits_)
         if (h.collider && h.collider->transform()->root() != transform()) return true;
     return false;

@@ -69,10 +69,16 @@ public:
     // one is waited for, everything the sensors see is an obstacle).
     int peopleMask = 0;
     float peopleWaitLimit = 8;
+    // Faster than it waits for people, the car slows for one in its way within the distance it needs
+    // to stop (off: it sees people only with its sensors, too late to stop at speed).
+    bool slowForPeopleAhead = false;
     // Behind a car going its way the car keeps its lane: the sensors that see it slow the car but
     // do not steer it (off: every sensor that hits steers, and a car following another edges for
     // the kerb).
     bool keepLaneBehindCars = false;
+    // The sensors look along the ground whatever the car's pitch (off: in the car's own axes, so a
+    // car that dips its nose braking, and stands held so, sees the low barrier or kerb ahead).
+    bool levelSensors = false;
     // Over a crossing the car follows its lane round the corner into the lane of the street it
     // turns into, steering for a point `crossingLookAhead` metres ahead on that way (off: it steers
     // for the next node with the lane offset in its own axes, and cuts the corners).
@@ -166,11 +172,13 @@ private:
     void BackOff();
     bool Reached(const Transform& node) const;
     bool RearBlocked();
+    static Vector3 Level(const Vector3& direction);
     void WatchForStall(float dt);
     void SteerTowardNextNode();
     void PlanCrossing();
     float SteerAlongCrossing();
     void GiveWayBeforeTurning(float dt);
+    void SlowForPeopleAhead();
     void MeleeHit(int& counter, float pushFactor);
     void WreckParts();
     void MeleeWreck();
@@ -206,4 +214,6 @@ private:
     bool givingWay_ = false;
     // Speed, km/h, at which the car can still stop at the edge of the crossing it waits at.
     float holdSpeed_ = 1e9f;
+    // Speed, km/h, at which it could still stop short of people in its way.
+    float peopleSpeed_ = 1e9f;
 };

@@ -72,4 +72,38 @@ TEST_F(DriverPeopleTest, ASlowCarWaitsForAPersonRightBesideIt) {
     }
 }
 
+// At speed a car slows for a person in its way well before its sensors reach him, so that it could
+// still stop short of him; not for one on the pavement beside its lane, nor once it is slow.
+TEST_F(DriverPeopleTest, AFastCarSlowsForAPersonAheadInItsWay) {
+    struct Case {
+        const char* what;
+        float speed, ahead, aside;
+        bool slows;
+    };
+    const Case cases[] = {
+        {"in its way, well ahead", 40, 12, 0, true},
+        {"in its way, far ahead", 40, 30, 0, false},
+        {"on the pavement beside its lane", 40, 12, 3, false},
+        {"in its way, the car already slow", 12, 6, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIVehicle* ai = Driver({0, 0, -300});
+        ai->peopleMask = LayerMask::Bit(LayerMask::Pedestrians);
+        ai->slowForPeopleAhead = true;
+        ai->vehicleSpeed = c.speed;
+        GameObject* person = GameObject::Create("Person");
+        person->layer = LayerMask::Pedestrians;
+        person->transform()->SetPosition({c.aside, 0.9f, -300 + 2.2f + c.ahead});
+        person->AddComponent<BoxCollider>()->SetSize({0.5f, 1.8f, 0.5f});
+        Physics::SyncTransforms();
+        RunFrames(1);
+        const float limit = ai->DriveSpeedLimit();
+        EXPECT_EQ(limit < c.speed, c.slows) << "limit " << limit;
+        if (c.slows) EXPECT_GE(limit, 15.0f) << "down to the speed it waits for people at";
+        Object::Destroy(person);
+        Object::Destroy(ai->gameObject());
+        RunFrames(1);
+    }
+}
 } // namespace

@@ -166,4 +166,25 @@ TEST_F(DriverSensorTest, ACarFollowingAnotherKeepsItsLane) {
     }
 }
 
+// A car that dips its nose (braking, and held so while it stands) looks along the ground with the
+// tuning: a barrier lower than its sensors is no obstacle; in its own axes the rays hit it.
+TEST_F(DriverSensorTest, LevelSensorsIgnoreTheCarsPitch) {
+    for (const bool level : {true, false}) {
+        SCOPED_TRACE(level ? "level" : "pitched");
+        AIVehicle* ai = Driver({0, 0, -300}, "Vehicle");
+        ai->transform()->SetRotation(Quaternion::Euler(4, 0, 0));
+        ai->levelSensors = level;
+        Vector3 origin, direction;
+        ai->SensorRay(1, origin, direction);
+        GameObject* barrier = GameObject::Create("Barrier");
+        barrier->transform()->SetPosition({0, origin.y - 0.25f, -300 + 6});
+        barrier->AddComponent<BoxCollider>()->SetSize({6, 0.4f, 0.3f});
+        Physics::SyncTransforms();
+        RunFrames(1);
+        EXPECT_EQ(ai->rearGear(), !level);
+        Object::Destroy(barrier);
+        Object::Destroy(ai->gameObject());
+        RunFrames(1);
+    }
+}
 } // namespace

@@ -121,6 +121,8 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     driver->keepLaneBehindCars = true;
     driver->followCrossingPaths = true;
     driver->giveWayOnTurns = true;
+    driver->levelSensors = true;
+    driver->slowForPeopleAhead = true;
     driver->horn = horn;
     driver->Firpart = CarPrefabs::Fire();
     driver->firepart = CarPrefabs::Fire();

@@ -16,6 +16,8 @@
 #include "platform/core/Transform.h"
 #include "platform/input/KeyNames.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
@@ -237,6 +239,8 @@ Level1Traffic::Built Level1Traffic::Build(HeroCtrl& hero, FollowCamera* camera, 
     manager->player = hero.transform();
     manager->playerPoint = hero.transform();
     b.roads = BuildRoads();
+    // A body run over lies under the traffic: its bones would lift a car off its wheels and strand it.
+    Physics::IgnoreLayerCollision(LayerMask::Cars, LayerMask::Ragdoll);
 
     b.traffic = GameObject::Create("Traffic");
     auto* spawner = b.traffic->AddComponent<TrafficSpawner>();
