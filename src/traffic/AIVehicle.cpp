@@ -55,6 +55,7 @@ constexpr float kPeopleNearSpeed = 15;
 constexpr float kPeopleAheadRadius = 1.3f;
 constexpr float kPeopleAheadGap = 3;
 constexpr float kPeopleAheadDeceleration = 4;
+constexpr int kPeopleSweepFrames = 4;
 // A car giving way stops this far before the point where it leaves its lane to turn, metres,
 // braking gently (m/s²), and brakes hard once within the margin or too fast to make it.
 constexpr float kHoldBeforeTurn = 2;
@@ -211,8 +212,14 @@ float AIVehicle::DriveSpeedLimit() const {
 // are close). At speed it could not stop for one who steps out in front, and the blow throws it off
 // the road or strands it on him.
 void AIVehicle::SlowForPeopleAhead() {
+    if (!slowForPeopleAhead || peopleMask == 0 || vehicleSpeed < kPeopleNearSpeed) {
+        peopleSpeed_ = 1e9f;
+        return;
+    }
+    // A sweep every few frames is enough: meanwhile the car covers a third of the gap it keeps.
+    if (peopleSweepIn_-- > 0) return;
+    peopleSweepIn_ = kPeopleSweepFrames - 1;
     peopleSpeed_ = 1e9f;
-    if (!slowForPeopleAhead || peopleMask == 0 || vehicleSpeed < kPeopleNearSpeed) return;
     const float speed = vehicleSpeed / 3.6f;
     const float reach = speed * speed / (2 * kPeopleAheadDeceleration) + kPeopleAheadGap;
     const Vector3 ahead = Level(transform()->forward());
@@ -631,6 +638,7 @@ void AIVehicle::Inspect(Inspector& in) {
     in.Field("AISteer", AISteer);
     in.Field("AIBrake", AIBrake);
     in.Field("trafficStop", trafficStop);
+    in.Field("givingWay", givingWay_);
     in.Field("vehicleSpeed", vehicleSpeed);
     in.FieldRef("currentNode", currentNode.get());
     in.FieldRef("nextNode", nextNode.get());

@@ -216,4 +216,5 @@ private:
     float holdSpeed_ = 1e9f;
     // Speed, km/h, at which it could still stop short of people in its way.
     float peopleSpeed_ = 1e9f;
+    int peopleSweepIn_ = 0;
 };

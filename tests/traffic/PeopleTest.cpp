@@ -100,7 +100,9 @@ TEST_F(DriverPeopleTest, AFastCarSlowsForAPersonAheadInItsWay) {
         RunFrames(1);
         const float limit = ai->DriveSpeedLimit();
         EXPECT_EQ(limit < c.speed, c.slows) << "limit " << limit;
-        if (c.slows) EXPECT_GE(limit, 15.0f) << "down to the speed it waits for people at";
+        if (c.slows) {
+            EXPECT_GE(limit, 15.0f) << "down to the speed it waits for people at";
+        }
         Object::Destroy(person);
         Object::Destroy(ai->gameObject());
         RunFrames(1);
