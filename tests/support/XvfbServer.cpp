@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,9 +49,20 @@ void Start(ServerState& s) {
         s.reason = "cannot create a pipe for Xvfb";
         return;
     }
+    const pid_t parent = getpid();
     s.pid = fork();
     if (s.pid == 0) {
         close(fds[0]);
+        // A test program that aborts never reaches the environment's teardown: the server goes
+        // with it, and keeps none of the caller's output open meanwhile.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(0);
+        const int nothing = open("/dev/null", O_RDWR);
+        if (nothing >= 0) {
+            dup2(nothing, STDIN_FILENO);
+            dup2(nothing, STDOUT_FILENO);
+            close(nothing);
+        }
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));

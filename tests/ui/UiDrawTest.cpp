@@ -2,6 +2,9 @@
 
 #include "DisplayFixture.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/render/Window.h"
+#include "platform/ui/ImmediateGui.h"
+#include "platform/ui/UiOverlay.h"
 
 namespace {
 
@@ -24,6 +27,17 @@ protected:
         return e;
     }
 };
+
+// Its GL objects die with the context: a shutdown after the window is gone would delete them with no
+// context current, which the GL loader aborts on.
+TEST_F(WindowedUiTest, ClosingTheWindowShutsTheUiDownWhileItsContextIsCurrent) {
+    Frame();
+    ASSERT_TRUE(UiOverlay::initialized());
+    Window::Close();
+    EXPECT_FALSE(UiOverlay::initialized());
+    EXPECT_FALSE(ImmediateGui::initialized());
+    UiOverlay::Shutdown();
+}
 
 TEST_F(WindowedUiTest, CanvasDrawsPanelsFillsAndTextOverTheWorld) {
     Image* panel = Panel("Panel", {0, 0, 640, 720});

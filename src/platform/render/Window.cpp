@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstring>
 #include <epoxy/gl.h>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -22,6 +23,7 @@ struct WindowState {
     bool framePending = false;
     std::vector<Window::EventListener> eventListeners;
     std::vector<Window::PauseListener> pauseListeners;
+    std::vector<Window::CloseListener> closeListeners;
 };
 
 WindowState& S() {
@@ -135,6 +137,9 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
 void Window::Close() {
     WindowState& s = S();
     if (s.context) {
+        SDL_GL_MakeCurrent(s.window, s.context);
+        for (const auto& listener : s.closeListeners)
+            listener();
         SDL_GL_DeleteContext(s.context);
         GlGeneration::Advance();
     }
@@ -231,6 +236,10 @@ void Window::AddEventListener(EventListener listener) {
 
 void Window::AddPauseListener(PauseListener listener) {
     S().pauseListeners.push_back(std::move(listener));
+}
+
+void Window::AddCloseListener(CloseListener listener) {
+    S().closeListeners.push_back(std::move(listener));
 }
 
 void Window::ClearListeners() {

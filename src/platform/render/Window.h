@@ -23,6 +23,7 @@ class Window {
 public:
     using EventListener = std::function<void(const SDL_Event&)>;
     using PauseListener = std::function<void(bool paused)>;
+    using CloseListener = std::function<void()>;
 
     // False with a readable reason in `error` when SDL or the GL context cannot start.
     static bool Open(const WindowConfig& config, std::string& error);
@@ -61,6 +62,9 @@ public:
     static void AddEventListener(EventListener listener);
     // Told when the paused state changes (the audio mutes here).
     static void AddPauseListener(PauseListener listener);
+    // Told as the window closes, while its GL context is still current: the last moment its GL
+    // objects can be deleted. Kept for the whole process (ClearListeners leaves them).
+    static void AddCloseListener(CloseListener listener);
     // Wiring is installed once per run by the engine setup, which clears it first.
     static void ClearListeners();
     // Hands a web address to the system's browser. Only http and https addresses are opened, so a

@@ -35,6 +35,16 @@ State& S() {
 }
 const bool registered = StaticState::Register([] { UiOverlay::Shutdown(); });
 
+// The UI's GL objects go with the window's context, deleted while it is still current: after it,
+// the deletes would run with no context at all.
+void ShutDownWithTheWindow() {
+    static const bool added = [] {
+        Window::AddCloseListener([] { UiOverlay::Shutdown(); });
+        return true;
+    }();
+    (void)added;
+}
+
 // The object whose collider is under a screen point, seen through the rendering camera.
 GameObject* PickThroughCamera(const Vector2& screen) {
     const Camera* camera = Camera::current();
@@ -54,6 +64,7 @@ bool UiOverlay::Init(SDL_Window* window, void* glContext, std::string& error) {
     S().renderer = std::move(renderer);
     S().mesh = std::make_unique<UiMeshBuilder>(Font::Default());
     S().context = glContext;
+    ShutDownWithTheWindow();
     return true;
 }
 
