@@ -182,7 +182,9 @@ void BM_Level1Windowed(benchmark::State& state) {
     if (UIManager* director = UIManager::_instance.get()) director->Rate = 1e9f;
     for (int i = 0; i < 5; ++i)
         FrameLoop::RunFrame();
-    double renderWall = 0, renderCpu = 0;
+    double renderWall = 0, renderCpu = 0, prepare = 0;
+    std::vector<double> gathers;
+    gathers.reserve(128);
     int stillShadowRedraws = 0;
     FrameLoop::hooks().render = [&] {
         const auto t0 = std::chrono::steady_clock::now();
@@ -191,6 +193,8 @@ void BM_Level1Windowed(benchmark::State& state) {
         renderCpu += ThreadCpuSeconds() - c0;
         renderWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         stillShadowRedraws += Renderer::stats().stillShadowsDrawn ? 1 : 0;
+        prepare += Renderer::stats().bodyPrepareMs;
+        gathers.push_back(Renderer::stats().gatherMs);
     };
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
@@ -206,6 +210,11 @@ void BM_Level1Windowed(benchmark::State& state) {
         (ProcessCpuSeconds() - processStart - threadCpu) * 1000.0 / frames;
     state.counters["render_ms"] = renderWall * 1000.0 / frames;
     state.counters["render_cpu_ms"] = renderCpu * 1000.0 / frames;
+    // Of the render phase, the gathering of what to draw and the bodies' upload.
+    state.counters["gather_and_upload_ms"] = prepare / frames;
+    // The walk alone that picks what is drawn, the median frame's: the load moves the mean.
+    std::nth_element(gathers.begin(), gathers.begin() + gathers.size() / 2, gathers.end());
+    state.counters["gather_median_ms"] = gathers.empty() ? 0.0 : gathers[gathers.size() / 2];
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["fps"] = frames / seconds;
     state.counters["bodies"] = Renderer::stats().bodies;

@@ -217,6 +217,8 @@ void Prepare(RendererState& s, const RenderContext& frame, int width, int height
     const glm::vec3 eye = ToGlm(frame.camera.transform()->position());
     Gather(s, {viewFrustum, eye, RenderSettings::fogOpaqueDistance(), pixelsPerUnit},
            frame.shadows ? &shadowReach : nullptr);
+    s.stats.gatherMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
     s.mainQueue.Finish();
     s.bodies.Upload();
     const Light* light = frame.light;

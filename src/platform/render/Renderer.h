@@ -40,6 +40,8 @@ public:
         // The game thread's own work for the frame's draws: gathering every renderer and body,
         // the bodies' skinning matrices and their upload (the driver's work not included).
         double bodyPrepareMs = 0;
+        // Of that, the walk over every renderer and body that picks what is drawn where.
+        double gatherMs = 0;
     };
     static const Stats& stats();
 
