@@ -128,6 +128,8 @@ void MenuManager::ShowCampaign() {
     missionsWon_ = std::clamp(furthest, 0, kLevelCount);
     for (size_t level = 0; level < LevelButtons.size(); ++level)
         if (LevelButtons[level]) LevelButtons[level]->interactable = static_cast<int>(level) <= missionsWon_;
+    for (size_t level = 0; level < LevelLocks.size(); ++level)
+        if (LevelLocks[level]) LevelLocks[level]->SetActive(static_cast<int>(level) > missionsWon_);
     if (!CampaignText) return;
     CampaignText->text = missionsWon_ >= kLevelCount ? "Campaign complete! Replay any mission."
                                                      : "Missions won: " + std::to_string(missionsWon_) +

@@ -27,6 +27,9 @@ public:
     Ref<Text> SoundToggleLabel;
     // The level buttons, mission 0 first; each calls levelselect with its index.
     std::vector<Ref<Button>> LevelButtons;
+    // A lock on each level button, shown while its mission is not reached yet; dimmed alone, a
+    // locked button looked like any other.
+    std::vector<Ref<GameObject>> LevelLocks;
 
     static constexpr int kLevelCount = 10;
     // int: the furthest level index ever stored, so replaying an early mission locks nothing.

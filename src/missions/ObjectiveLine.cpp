@@ -28,6 +28,7 @@ void ObjectiveLine::Start() {
 }
 
 void ObjectiveLine::Update() {
+    if (box) box->SetActive(!(dialogueBox && dialogueBox->activeInHierarchy()));
     if (!line) return;
     const char* rescue = RescueLeft(level_);
     if (rescue && director && director->Win == UIManager::wins::win)

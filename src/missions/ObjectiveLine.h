@@ -11,7 +11,8 @@ class UIManager;
 // The one line at the top of the screen that says what to do now: "Reach the marker" from the
 // first frame while the mission's marker stands, then the mission's own objective once its
 // cut-scene has put it in the dialogue box (it stays after the box is closed), and, in the missions
-// that end with a rescue, what is left to do once their gang is beaten.
+// that end with a rescue, what is left to do once their gang is beaten. While the dialogue box is up
+// it says the same, so the line's box stands aside.
 class ObjectiveLine : public Behaviour {
 public:
     static constexpr const char* kReachMarker = "Reach the marker";
@@ -22,6 +23,9 @@ public:
     Ref<GameObject> marker;
     // The dialogue box's text, where the mission's objective arrives.
     Ref<Text> dialogue;
+    Ref<GameObject> dialogueBox;
+    // What holds the line on screen: hidden while the dialogue box is up.
+    Ref<GameObject> box;
     // Its rescue is open once it raises `Win`.
     Ref<UIManager> director;
 

@@ -17,7 +17,7 @@ struct ProgressKeys {
     static constexpr const char* CurScore = "CurScore";
     // int: only ever logged by the shop.
     static constexpr const char* TopScore = "TopScore";
-    // int: 1 once mission 0 has been won; never cleared.
+    // int: 1 once mission 0 has been won; never cleared, and it bars no replay.
     static constexpr const char* firtlevel = "firtlevel";
     // int: the sword is unlocked when this holds exactly SwordUnlocked.
     static constexpr const char* locks1 = "locks1";

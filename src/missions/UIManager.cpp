@@ -83,8 +83,9 @@ void UIManager::RunRules(int i) {
         if (EnemyCount <= 0 && !leve4) StartWinSequence(*this);
     }
 
-    if (!chaseRuleApplies && i == 0 && EnemyCount <= 0 && PlayerPrefs::GetInt(ProgressKeys::firtlevel) == 0 &&
-        Level1 && Level1->activeInHierarchy()) {
+    // Mission 0 wins on every visit, replays included: "firtlevel" only records the first win.
+    if (!chaseRuleApplies && i == 0 && EnemyCount <= 0 && !winSequenceStarted_ && Level1 &&
+        Level1->activeInHierarchy()) {
         PlayerPrefs::SetInt(ProgressKeys::firtlevel, 1);
         StartWinSequence(*this);
     }

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -190,8 +191,8 @@ TEST_F(MenuManagerTest, TheShopAndTheViewerButtonsOpenTheirScenes) {
     }
 }
 
-// Missions are reached in order: the buttons up to the furthest level index are on, and that
-// furthest index is kept when an earlier mission is replayed.
+// Missions are reached in order: the buttons up to the furthest level index are on, each one
+// beyond it carries a lock, and that furthest index is kept when an earlier mission is replayed.
 TEST_F(MenuManagerTest, LevelButtonsOpenEveryMissionReachedAndTheEndSaysTheCampaignIsComplete) {
     struct Case {
         int storedLevel;
@@ -208,6 +209,13 @@ TEST_F(MenuManagerTest, LevelButtonsOpenEveryMissionReachedAndTheEndSaysTheCampa
         for (const Ref<Button>& b : menu->LevelButtons)
             on += b->interactable ? 1 : 0;
         EXPECT_EQ(on, c.buttonsOn);
+        ASSERT_EQ(menu->LevelLocks.size(), menu->LevelButtons.size());
+        for (size_t level = 0; level < menu->LevelButtons.size(); ++level) {
+            const GameObject* lock = menu->LevelLocks[level].get();
+            ASSERT_NE(lock, nullptr);
+            EXPECT_EQ(lock->transform()->parent(), menu->LevelButtons[level]->transform());
+            EXPECT_EQ(lock->activeSelf(), !menu->LevelButtons[level]->interactable) << "level " << level;
+        }
         EXPECT_EQ(menu->CampaignText->text, c.text);
     }
     Press("Missions");

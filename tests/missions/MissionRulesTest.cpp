@@ -114,23 +114,25 @@ TEST_F(MissionRulesTest, TheWinPanelHoldsTheLevelIndexAtTheTopOfItsRange) {
     EXPECT_EQ(LevelIndex(), INT_MAX);
 }
 
-TEST_F(MissionRulesTest, FirstMissionWinsOncePerInstallation) {
-    SetLevelIndex(0);
-    LoadMissionScene();
-    director->LevelAssign();
-    KillAllEnemies(0);
-    RunSeconds(3.2);
-    EXPECT_TRUE(WinPanelShown());
-    EXPECT_EQ(PlayerPrefs::GetInt(ProgressKeys::firtlevel), 1);
-
-    // Replaying mission 0 later: the flag is never cleared, so its rule never fires again.
-    SetLevelIndex(0);
-    LoadMissionScene();
-    director->LevelAssign();
-    KillAllEnemies(0);
-    RunSeconds(10);
-    EXPECT_FALSE(WinPanelShown());
-    EXPECT_EQ(LevelIndex(), 0);
+// Replayed from the menu's first level button, mission 0 wins again, also for a save that has
+// recorded its first win already.
+TEST_F(MissionRulesTest, FirstMissionWinsOnEveryVisit) {
+    const struct {
+        const char* visit;
+        int storedFlag;
+    } rows[] = {{"first", 0}, {"replay", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.visit);
+        EXPECT_EQ(PlayerPrefs::GetInt(ProgressKeys::firtlevel), row.storedFlag);
+        SetLevelIndex(0);
+        LoadMissionScene();
+        director->LevelAssign();
+        KillAllEnemies(0);
+        RunSeconds(3.2);
+        EXPECT_TRUE(WinPanelShown());
+        EXPECT_EQ(LevelIndex(), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt(ProgressKeys::firtlevel), 1);
+    }
 }
 
 TEST_F(MissionRulesTest, FirstMissionNeedsItsGroupActive) {

@@ -20,11 +20,14 @@ protected:
         ASSERT_TRUE(MissionScene::Load(GetParam()));
         director = UIManager::_instance.get();
         ASSERT_NE(director, nullptr);
+        line = GameObject::Find("ObjectiveText")->GetComponent<Text>();
         RunFrames(1);
     }
-    std::string Objective() const { return GameObject::Find("ObjectiveText")->GetComponent<Text>()->text; }
+    std::string Objective() const { return line->text; }
+    bool ObjectiveShown() const { return line->gameObject()->activeInHierarchy(); }
 
     UIManager* director = nullptr;
+    Text* line = nullptr;
 };
 } // namespace
 
@@ -44,15 +47,17 @@ TEST_P(MissionGuidanceScenario, FirstFrameShowsTheMarkerAndSaysToReachIt) {
 }
 
 // Once the cut-scene has shown the mission's objective it replaces the line, and stays when the
-// dialogue box is closed.
+// dialogue box is closed. While the box shows it, the line is not on screen a second time.
 TEST_P(MissionGuidanceScenario, TheMissionsOwnObjectiveReplacesTheLine) {
     InputScript::Parse(R"([{"t": 0, "place": "Hero", "at": "LevelAssign"}])", "place.json").ApplyDue(0);
     RunSeconds(12);
     const std::string mission = UIManager::ObjectiveTexts[GetParam()];
     EXPECT_EQ(Objective(), mission.empty() ? std::string(ObjectiveLine::kFight) : mission);
+    EXPECT_EQ(ObjectiveShown(), mission.empty()) << "the dialogue box is up with the objective";
     director->Diloguebox->SetActive(false);
     RunFrames(2);
     EXPECT_EQ(Objective(), mission.empty() ? std::string(ObjectiveLine::kFight) : mission);
+    EXPECT_TRUE(ObjectiveShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionGuidanceScenario, ::testing::Values(0, 1, 7),

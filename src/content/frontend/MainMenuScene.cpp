@@ -1,6 +1,8 @@
 #include "content/frontend/MainMenuScene.h"
 
+#include <cmath>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "content/UiParts.h"
@@ -46,6 +48,32 @@ void Focus(GameObject* panel, Selectable* first) {
 
 Button* ButtonIn(GameObject* parent, const char* name) {
     return parent->transform()->Find(name)->GetComponent<Button>();
+}
+
+// A padlock on a transparent square: a shackle arch over a body with a keyhole.
+std::shared_ptr<const Sprite> PadlockSprite() {
+    if (auto found = Sprite::Find("Padlock")) return found;
+    auto lock = Sprite::Procedural("Padlock", 64, 64, [](float u, float v) {
+        const Color ink{0.10f, 0.11f, 0.14f, 1};
+        const float x = u - 0.5f;
+        const bool body = std::fabs(x) <= 0.34f && v >= 0.06f && v <= 0.56f;
+        const float keyholeRound = std::hypot(x, v - 0.36f);
+        const bool keyhole = keyholeRound <= 0.07f || (std::fabs(x) <= 0.03f && v >= 0.16f && v <= 0.36f);
+        if (body) return keyhole ? Color::clear() : ink;
+        const float arch = std::hypot(x, v - 0.56f);
+        return arch >= 0.15f && arch <= 0.25f && v > 0.5f ? ink : Color::clear();
+    });
+    Sprite::Register(lock);
+    return lock;
+}
+
+// The mark a level button shows while its mission is locked, at the button's right end.
+GameObject* LockMark(Button& button) {
+    GameObject* mark = UiParts::Element("Lock", button.gameObject(), {1, 0.5f}, {-8, 0}, {34, 34});
+    Image* image = mark->AddComponent<Image>();
+    image->sprite = PadlockSprite();
+    image->raycastTarget = false;
+    return mark;
 }
 } // namespace
 
@@ -128,9 +156,11 @@ GameObject* MainMenuScene::BuildMissionsPanel(GameObject* canvas, MenuManager& m
     GameObject* panel = PanelOf(box);
     for (int level = 0; level < MenuManager::kLevelCount; ++level) {
         const float x = -340 + (level % 5) * 170.0f, y = level < 5 ? 70 : -30;
-        menu.LevelButtons.emplace_back(FrontEndUi::ClickButton("Level" + std::to_string(level + 1), box,
-                                                               std::to_string(level + 1), kCentre, {x, y},
-                                                               {140, 70}, Call(menu, "levelselect", level)));
+        Button* button =
+            FrontEndUi::ClickButton("Level" + std::to_string(level + 1), box, std::to_string(level + 1),
+                                    kCentre, {x, y}, {140, 70}, Call(menu, "levelselect", level));
+        menu.LevelButtons.emplace_back(button);
+        menu.LevelLocks.emplace_back(LockMark(*button));
     }
     menu.CampaignText = FrontEndUi::TextAt("CampaignText", box, "", 22, kCentre, {0, -75}, {820, 34});
     FrontEndUi::ClickButton("MissionsBack", box, "Back", {0.5f, 0}, {0, 50}, kPanelButton,
