@@ -28,7 +28,7 @@ void ObjectiveLine::Start() {
 }
 
 void ObjectiveLine::Update() {
-    if (box) box->SetActive(!(dialogueBox && dialogueBox->activeInHierarchy()));
+    if (box) box->SetActive(!Covered());
     if (!line) return;
     const char* rescue = RescueLeft(level_);
     if (rescue && director && director->Win == UIManager::wins::win)
@@ -37,6 +37,12 @@ void ObjectiveLine::Update() {
         Show(dialogue->text);
     else if (markerSeen_)
         Show(marker ? kReachMarker : kFight);
+}
+
+bool ObjectiveLine::Covered() const {
+    for (const Ref<GameObject>& cover : covers)
+        if (cover && cover->activeInHierarchy()) return true;
+    return false;
 }
 
 void ObjectiveLine::Show(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -11,8 +12,8 @@ class UIManager;
 // The one line at the top of the screen that says what to do now: "Reach the marker" from the
 // first frame while the mission's marker stands, then the mission's own objective once its
 // cut-scene has put it in the dialogue box (it stays after the box is closed), and, in the missions
-// that end with a rescue, what is left to do once their gang is beaten. While the dialogue box is up
-// it says the same, so the line's box stands aside.
+// that end with a rescue, what is left to do once their gang is beaten. The line's box stands aside
+// under the panels that say it all while they are up.
 class ObjectiveLine : public Behaviour {
 public:
     static constexpr const char* kReachMarker = "Reach the marker";
@@ -23,9 +24,11 @@ public:
     Ref<GameObject> marker;
     // The dialogue box's text, where the mission's objective arrives.
     Ref<Text> dialogue;
-    Ref<GameObject> dialogueBox;
-    // What holds the line on screen: hidden while the dialogue box is up.
+    // What holds the line on screen.
     Ref<GameObject> box;
+    // While one of these is up the box is hidden: the dialogue box shows the same objective, and
+    // over the win or the lose panel the mission is decided.
+    std::vector<Ref<GameObject>> covers;
     // Its rescue is open once it raises `Win`.
     Ref<UIManager> director;
 
@@ -37,6 +40,7 @@ public:
     static const char* RescueLeft(int level);
 
 private:
+    bool Covered() const;
     void Show(const std::string& text);
     bool markerSeen_ = false;
     // The level index the scene was loaded for: the win panel moves the stored one on.

@@ -47,7 +47,8 @@ TEST_P(MissionGuidanceScenario, FirstFrameShowsTheMarkerAndSaysToReachIt) {
 }
 
 // Once the cut-scene has shown the mission's objective it replaces the line, and stays when the
-// dialogue box is closed. While the box shows it, the line is not on screen a second time.
+// dialogue box is closed. While the box shows it, the line is not on screen a second time, nor
+// over the win panel.
 TEST_P(MissionGuidanceScenario, TheMissionsOwnObjectiveReplacesTheLine) {
     InputScript::Parse(R"([{"t": 0, "place": "Hero", "at": "LevelAssign"}])", "place.json").ApplyDue(0);
     RunSeconds(12);
@@ -58,6 +59,9 @@ TEST_P(MissionGuidanceScenario, TheMissionsOwnObjectiveReplacesTheLine) {
     RunFrames(2);
     EXPECT_EQ(Objective(), mission.empty() ? std::string(ObjectiveLine::kFight) : mission);
     EXPECT_TRUE(ObjectiveShown());
+    director->Youwon->SetActive(true);
+    RunFrames(1);
+    EXPECT_FALSE(ObjectiveShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionGuidanceScenario, ::testing::Values(0, 1, 7),
