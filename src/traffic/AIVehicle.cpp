@@ -289,7 +289,8 @@ void AIVehicle::HonkAndWait(float minWait, float maxWait) {
     const float wait = Random::Range(minWait, maxWait);
     if (waitingTime == 0 && !RearGear) {
         waitingTime = wait;
-        if (AudioSource* source = horn.get()) source->Play();
+        // The car the player drives sounds its horn only when he does.
+        if (AudioSource* source = horn.get(); source && vehicleStatus == VehicleStatus::AI) source->Play();
     }
     RearGear = true;
 }

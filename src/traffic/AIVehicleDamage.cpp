@@ -55,6 +55,8 @@ void AIVehicle::MeleeHit(int& counter, float pushFactor) {
 
 void AIVehicle::WreckParts() {
     wrecked_ = true;
+    // A burning wreck is no car to get into.
+    if (auto* car = GetComponent<VehicleController>()) car->canEnter = false;
     Transform* model = FindChild(transform(), modelName);
     for (const std::string& part : wreckedParts)
         if (Transform* t = FindChild(model, part)) t->gameObject()->SetActive(false);
