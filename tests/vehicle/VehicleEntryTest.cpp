@@ -1,11 +1,19 @@
 #include "platform/vehicle/VehicleEntry.h"
+
+#include <string>
+#include <vector>
+
 #include "CarFixture.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/character/FollowCamera.h"
 #include "platform/character/FollowTarget.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyNames.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
 
 namespace {
 // Stands in for the hero's controller: the entry only switches it off and on. Standing still, it
@@ -40,11 +48,15 @@ protected:
         door->followCamera = camera;
         RunFrames(5);
     }
-    void PressDoorKey() {
-        Input::Feed::KeyDown(door->enterKey);
+    void Press(KeyCode key) {
+        Input::Feed::KeyDown(key);
         RunFrames(1);
-        Input::Feed::KeyUp(door->enterKey);
+        Input::Feed::KeyUp(key);
         RunFrames(1);
+    }
+    void PressDoorKey() { Press(door->enterKey); }
+    Vector3 ManInCarAxes() const {
+        return car->transform()->InverseTransformPoint(man->transform()->position());
     }
 
     GameObject* man = nullptr;
@@ -105,5 +117,106 @@ TEST_F(VehicleEntryTest, OnlyACarInReachCanBeEntered) {
     car->canEnter = false;
     RunFrames(2);
     EXPECT_EQ(door->CarInReach(), nullptr) << "a wreck is no car";
+}
+
+// Solid boxes round the parked car (it faces +z, its driver's door on -x).
+struct Block {
+    Vector3 centre, size;
+    int layer = LayerMask::Default;
+};
+const Block kWallLeft{{-2.3f, 1.5f, 0}, {0.8f, 3, 12}};
+const Block kWallRight{{2.3f, 1.5f, 0}, {0.8f, 3, 12}};
+const Block kWallBehind{{0, 1.5f, -3.6f}, {8, 3, 0.8f}};
+const Block kWallAhead{{0, 1.5f, 3.6f}, {8, 3, 0.8f}};
+// A railing close along the car: the spot beyond it is free, the way to it is not.
+const Block kRailing{{-1.25f, 1.0f, 0}, {0.1f, 2, 12}};
+const Block kParkedCar{{-2.7f, 0.7f, 0.3f}, {1.8f, 1.2f, 4.2f}, LayerMask::Cars};
+const Block kPasserBy{{-2.0f, 0.9f, 0.3f}, {0.6f, 1.8f, 0.6f}, LayerMask::Pedestrians};
+
+enum class Exit { DriverDoor, OtherDoor, Behind, Roof };
+
+struct ExitCase {
+    const char* what;
+    std::vector<Block> blocks;
+    Exit expected;
+};
+
+Exit Classify(const Vector3& local) {
+    if (local.y > 0.6f) return Exit::Roof;
+    if (local.x < -1.5f) return Exit::DriverDoor;
+    if (local.x > 1.5f) return Exit::OtherDoor;
+    return local.z < -3 ? Exit::Behind : Exit::Roof;
+}
+
+TEST_F(VehicleEntryTest, GetsOutOnTheFirstFreeSideNeverIntoAWall) {
+    const ExitCase cases[] = {
+        {"nothing in the way", {}, Exit::DriverDoor},
+        {"a person at the door steps aside", {kPasserBy}, Exit::DriverDoor},
+        {"a wall along the driver's side", {kWallLeft}, Exit::OtherDoor},
+        {"a car parked at the driver's door", {kParkedCar}, Exit::OtherDoor},
+        {"a railing between the seat and the door", {kRailing}, Exit::OtherDoor},
+        {"walls on both sides", {kWallLeft, kWallRight}, Exit::Behind},
+        {"boxed in all round", {kWallLeft, kWallRight, kWallBehind, kWallAhead}, Exit::Roof},
+    };
+    for (const ExitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        man->transform()->SetPosition({-2.5f, 0.05f, 0});
+        RunFrames(2);
+        PressDoorKey();
+        ASSERT_EQ(door->driven(), car);
+        std::vector<GameObject*> built;
+        for (const Block& b : c.blocks) {
+            GameObject* go = GameObject::Create("Block");
+            go->layer = b.layer;
+            go->transform()->SetPosition(b.centre);
+            go->AddComponent<BoxCollider>()->SetSize(b.size);
+            built.push_back(go);
+        }
+        RunFrames(2);
+        PressDoorKey();
+        ASSERT_EQ(door->driven(), nullptr);
+        const Vector3 local = ManInCarAxes();
+        EXPECT_EQ(Classify(local), c.expected) << "out at " << local.x << ", " << local.y << ", " << local.z;
+        if (c.expected != Exit::Roof) {
+            EXPECT_NEAR(man->transform()->position().y, 0, 0.3f) << "on the ground";
+        }
+        for (GameObject* go : built)
+            Object::Destroy(go);
+        RunFrames(2);
+    }
+}
+
+TEST_F(VehicleEntryTest, AtTheWheelHeHonksAndSeesHisSpeed) {
+    auto* horn = car->gameObject()->AddComponent<AudioSource>();
+    horn->clip = AudioClips::Synth("horn");
+    horn->playOnAwake = false;
+    car->hornSound = horn;
+    GameObject* speedometer = GameObject::Create("Speedometer");
+    door->speedometer = speedometer;
+    door->speedText = speedometer->AddComponent<Text>();
+    RunFrames(1);
+    EXPECT_FALSE(speedometer->activeSelf());
+
+    Press(door->hornKeys[0]);
+    EXPECT_FALSE(horn->isPlaying()) << "on foot the key is not the horn";
+    PressDoorKey();
+    ASSERT_EQ(door->driven(), car);
+    const auto shown = [&] { return std::to_string(static_cast<int>(car->vehicleSpeed + 0.5f)) + " km/h"; };
+    EXPECT_TRUE(speedometer->activeSelf());
+    EXPECT_EQ(door->speedText->text, shown());
+    for (const KeyCode key : door->hornKeys) {
+        horn->Stop();
+        Press(key);
+        EXPECT_TRUE(horn->isPlaying()) << KeyNames::Name(key);
+    }
+
+    Input::Feed::SetAxisSource("test", "Vertical", 1);
+    RunSeconds(3);
+    Input::Feed::SetAxisSource("test", "Vertical", 0);
+    RunFrames(1);
+    EXPECT_GT(car->vehicleSpeed, 20);
+    EXPECT_EQ(door->speedText->text, shown());
+    PressDoorKey();
+    EXPECT_FALSE(speedometer->activeSelf());
 }
 } // namespace

@@ -93,6 +93,7 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     horn->clip = AudioClips::Synth("horn");
     horn->playOnAwake = false;
     horn->SetVolume(0.6f);
+    controller->hornSound = horn;
     auto* engine = car->AddComponent<AudioSource>();
     engine->clip = AudioClips::Synth("engine");
     engine->loop = true;

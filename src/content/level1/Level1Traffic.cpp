@@ -23,6 +23,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/OnScreenControls.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/AIManager.h"
 #include "platform/vehicle/JunctionNode.h"
 #include "platform/vehicle/RoadGizmos.h"
@@ -201,6 +203,15 @@ GameObject* BuildEnterButton(GameObject* hud, KeyCode key) {
     button->SetActive(false);
     return button;
 }
+// The speed while he drives, right of the gait line ("DRIVE").
+GameObject* BuildSpeedometer(GameObject* hud, Ref<Text>& text) {
+    if (!hud) return nullptr;
+    GameObject* box = UiParts::Element("Speedometer", hud, {0, 1}, {330, -136}, {140, 22});
+    box->GetComponent<RectTransform>()->pivot = {0, 1};
+    text = UiParts::Label("SpeedText", box, "0 km/h", 20, Text::Anchor::MiddleLeft, 0);
+    box->SetActive(false);
+    return box;
+}
 } // namespace
 
 GameObject* Level1Traffic::BuildRoads() {
@@ -258,5 +269,6 @@ Level1Traffic::Built Level1Traffic::Build(HeroCtrl& hero, FollowCamera* camera, 
     entry->playerController = &hero;
     entry->followCamera = camera;
     entry->enterButton = BuildEnterButton(hud, entry->enterKey);
+    entry->speedometer = BuildSpeedometer(hud, entry->speedText);
     return b;
 }

@@ -86,6 +86,10 @@ void VehicleController::SetStatus(VehicleStatus status) {
     if (driverComponent_ && driver_) driver_->StatusChanged(status);
 }
 
+void VehicleController::Honk() {
+    if (AudioSource* horn = hornSound.get()) horn->Play();
+}
+
 void VehicleController::OnEnable() {
     (void)registered;
     Live().push_back(this);

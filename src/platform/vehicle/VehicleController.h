@@ -97,11 +97,15 @@ public:
     float engineVolume = 0.3f;
     float hearingDistance = 45;
 
+    // Sounded by whoever drives: the traffic's driver or the player.
+    Ref<AudioSource> hornSound;
+
     // The wheels' meshes, front left, front right, rear left, rear right: placed after each step.
     std::array<Ref<Transform>, 4> wheelVisuals;
 
     void SetDriver(VehicleDriver* driver);
     void SetStatus(VehicleStatus status);
+    void Honk();
     // Signed speed along the car's forward axis, metres per second.
     float forwardSpeed() const { return forwardSpeed_; }
     float steerAngle() const { return steerAngle_; }

@@ -1,5 +1,7 @@
 #include "platform/vehicle/VehicleEntry.h"
 
+#include <string>
+
 #include "platform/character/FollowCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
@@ -11,12 +13,22 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkeletonRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace {
-// How far above the door the ground is looked for when getting out.
+// Where the ground is looked for when getting out: from a step above the car's middle down.
+constexpr float kStepUp = 0.5f;
 constexpr float kGroundProbe = 3;
+// The man getting out, as the spheres tested for room: his legs and his chest.
+constexpr float kBodyRadius = 0.35f;
+constexpr float kLegHeight = 0.5f;
+constexpr float kChestHeight = 1.4f;
+// The line from the seat to the spot, so he does not get out through a wall or a fence.
+constexpr float kSeatHeight = 1.0f;
 } // namespace
+
+VehicleEntry::VehicleEntry() : blockingLayers(LayerMask::Ground & ~LayerMask::Bit(LayerMask::Pedestrians)) {}
 
 void VehicleEntry::Awake() {
     if (!player) player = GameObject::FindWithTag("Player");
@@ -44,6 +56,10 @@ void VehicleEntry::Update() {
     const bool inReach = driven_ || CarInReach();
     if (GameObject* button = enterButton.get(); button && button->activeSelf() != inReach)
         button->SetActive(inReach);
+    ShowSpeed();
+    if (VehicleController* car = driven_.get())
+        for (const KeyCode key : hornKeys)
+            if (Input::GetKeyDown(key)) car->Honk();
     if (!Input::GetKeyDown(enterKey)) return;
     if (driven_)
         GetOut();
@@ -83,20 +99,62 @@ void VehicleEntry::GetIn(VehicleController& car) {
     RideAlong();
 }
 
+void VehicleEntry::ShowSpeed() {
+    const VehicleController* car = driven_.get();
+    if (GameObject* panel = speedometer.get(); panel && panel->activeSelf() != (car != nullptr))
+        panel->SetActive(car != nullptr);
+    Text* text = speedText.get();
+    if (!car || !text) {
+        shownSpeed_ = -1;
+        return;
+    }
+    const int kmh = static_cast<int>(car->vehicleSpeed + 0.5f);
+    if (kmh == shownSpeed_) return;
+    shownSpeed_ = kmh;
+    text->text = std::to_string(kmh) + " km/h";
+}
+
+// The ground under a spot, no higher than a step above the car's middle (not the top of a wall
+// beside it) and not far below: none over water or off the world.
+bool VehicleEntry::FindGround(const VehicleController& car, Vector3& feet) const {
+    const Vector3 from(feet.x, car.transform()->position().y + kStepUp, feet.z);
+    RaycastHit ground;
+    if (!Physics::Raycast(from, Vector3::down(), ground, kGroundProbe,
+                          blockingLayers & ~LayerMask::Bit(LayerMask::Cars), QueryTriggerInteraction::Ignore))
+        return false;
+    feet.y = ground.point.y;
+    return true;
+}
+
+bool VehicleEntry::SpotIsFree(const VehicleController& car, const Vector3& feet) const {
+    if (Physics::CheckSphere(feet + Vector3(0, kLegHeight, 0), kBodyRadius, blockingLayers,
+                             QueryTriggerInteraction::Ignore) ||
+        Physics::CheckSphere(feet + Vector3(0, kChestHeight, 0), kBodyRadius, blockingLayers,
+                             QueryTriggerInteraction::Ignore))
+        return false;
+    const Vector3 seat = car.transform()->position() + Vector3(0, kSeatHeight, 0);
+    const Vector3 chest = feet + Vector3(0, kChestHeight, 0);
+    const Vector3 way = chest - seat;
+    return !Physics::Raycast(seat, way, way.magnitude(), blockingLayers & ~LayerMask::Bit(LayerMask::Cars),
+                             QueryTriggerInteraction::Ignore);
+}
+
+Vector3 VehicleEntry::ExitPoint(const VehicleController& car) const {
+    const Transform* t = car.transform();
+    for (const Vector3& spot : exitSpots) {
+        Vector3 feet = t->TransformPoint(spot);
+        if (FindGround(car, feet) && SpotIsFree(car, feet)) return feet;
+    }
+    return t->position() + Vector3(0, roofSpot.y, 0) + t->rotation() * Vector3(roofSpot.x, 0, roofSpot.z);
+}
+
 void VehicleEntry::GetOut() {
     GameObject* hero = player.get();
     if (VehicleController* car = driven_.get()) {
         car->SetStatus(VehicleStatus::EmptyOn);
-        if (hero) {
-            const Transform* t = car->transform();
-            Vector3 door = t->TransformPoint(doorOffset);
-            RaycastHit ground;
-            if (Physics::Raycast(door + Vector3(0, kGroundProbe, 0), Vector3::down(), ground,
-                                 kGroundProbe * 2, LayerMask::Ground & ~LayerMask::Bit(LayerMask::Cars),
-                                 QueryTriggerInteraction::Ignore))
-                door.y = ground.point.y;
-            hero->transform()->SetPositionAndRotation(door, Quaternion::Euler(0, t->eulerAngles().y, 0));
-        }
+        if (hero)
+            hero->transform()->SetPositionAndRotation(
+                ExitPoint(*car), Quaternion::Euler(0, car->transform()->eulerAngles().y, 0));
     }
     driven_ = nullptr;
     riding_ = false;
@@ -153,4 +211,5 @@ void VehicleEntry::Inspect(Inspector& in) {
     in.FieldRef("driven", driven_.get());
     in.Field("reach", reach);
     in.Field("carInReach", CarInReach() != nullptr);
+    in.Field("speedShown", shownSpeed_);
 }
