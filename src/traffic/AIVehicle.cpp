@@ -57,6 +57,10 @@ constexpr float kHoldBeforeTurn = 2;
 constexpr float kHoldDeceleration = 3;
 constexpr float kHoldMargin = 0.3f;
 constexpr float kHoldOverSpeed = 3;
+// A car waiting for the crossing to clear stops this far before its edge, metres; one that could
+// not stop before it stands no further in than this, clear of the lanes across.
+constexpr float kHoldBeforeEdge = 0.5f;
+constexpr float kCommitted = 1.5f;
 // Without a car controller to ask, the steering over a crossing takes a usual car's.
 constexpr float kWheelBase = 2.6f;
 constexpr float kSteerLock = 32;
@@ -129,6 +133,7 @@ void AIVehicle::DummyUpdate() {
     queue_.StartFrame();
     people_.StartFrame();
     givingWay_ = false;
+    waitingToCross_ = false;
     holdSpeed_ = 1e9f;
     currentFwdSpeed = forwardSpeed;
     if (raycastSteer != 0) raycastSteer = Mathf::SmoothStep(raycastSteer, 0, dt * 10);
@@ -185,10 +190,12 @@ void AIVehicle::DummyUpdate() {
 
     AIControl();
     GiveWayBeforeTurning(dt);
+    WaitForClearCrossing(dt);
     SteerTowardNextNode();
     atCrossing_ = IsJunction(nextNode.get()) || IsJunction(currentNode.get()) || crossing_.planned();
     WatchForStall(dt);
-    queue_.Remember(trafficStop || waitingForPeople(), dt);
+    // Let go by whatever held it, it is about to move off: the cars behind it stay in line.
+    queue_.Remember(trafficStop || waitingForPeople() || givingWay_ || waitingToCross_ || RearGear, dt);
 }
 
 float AIVehicle::DriveSpeedLimit() const {
@@ -244,22 +251,23 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
         const bool ahead = rank > 0;
         if (near && !RearGear && BacksTowardThis(h)) BackOff();
         const bool steers = !keepLaneBehindCars || !TrafficQueue::Followed(*this, h);
+        const bool obstacle = near && !ahead && !LetsCarPass(h);
         switch (i) {
         case 0:
         case 3:
             if (vehicleSpeed > 10) currentFwdSpeed -= 1;
             if (steers) front = 10 - d;
-            if (near && !ahead) HonkAndWait(2, 5);
+            if (obstacle) HonkAndWait(2, 5);
             break;
         case 1:
-            if (near && !ahead) HonkAndWait(5, 10);
+            if (obstacle) HonkAndWait(5, 10);
             if (steers) front = 5;
             break;
         case 2:
         case 5:
             if (vehicleSpeed > 10) currentFwdSpeed -= 1;
             if (steers) side = d - 10;
-            if (near && !ahead) HonkAndWait(2.5f, 5);
+            if (obstacle) HonkAndWait(2.5f, 5);
             break;
         default:
             if (vehicleSpeed > 0) AIBrake = true;
@@ -293,6 +301,18 @@ void AIVehicle::HonkAndWait(float minWait, float maxWait) {
         if (AudioSource* source = horn.get(); source && vehicleStatus == VehicleStatus::AI) source->Play();
     }
     RearGear = true;
+}
+
+// Another car driving on, close in front (across its way: one going its way queues it): brake and
+// let it pass.
+bool AIVehicle::LetsCarPass(const RaycastHit& hit) {
+    if (!yieldToPassingCars || !hit.collider) return false;
+    const Transform* root = hit.collider->transform()->root();
+    if (root == transform()) return false;
+    const auto* car = root->gameObject()->GetComponent<VehicleController>();
+    if (!car || car->vehicleSpeed < TrafficQueue::kRollingSpeed) return false;
+    AIBrake = true;
+    return true;
 }
 
 // A car standing at a red light ahead, facing along or against this one: brake with it.
@@ -380,6 +400,7 @@ float AIVehicle::SteerAlongCrossing() {
 void AIVehicle::PlanCrossing() {
     crossing_.Clear();
     giveWay_.Reset();
+    crossingClear_.Reset();
     if ((!followCrossingPaths && !giveWayOnTurns) || !lastNode || !nextNode) return;
     const Vector3 centre = currentNode->position();
     const Vector3 in = centre - lastNode->position();
@@ -402,8 +423,24 @@ void AIVehicle::GiveWayBeforeTurning(float dt) {
     const float front = crossing_.Along(raycastPoint->position());
     if (front > crossing_.turnStart() || !giveWay_.Holds(*this, crossing_, dt)) return;
     givingWay_ = true;
-    const float room = crossing_.turnStart() - kHoldBeforeTurn - front;
-    holdSpeed_ = room > 0 ? std::sqrt(2 * kHoldDeceleration * room) * 3.6f : 0;
+    HoldShortBy(crossing_.turnStart() - kHoldBeforeTurn - front);
+}
+
+// Short of the crossing, the car waits at its edge while a car crossing its way is in it; once in
+// the crossing, past where it could still stop clear of the lanes across, it drives on.
+void AIVehicle::WaitForClearCrossing(float dt) {
+    if (!keepCrossingsClear || !crossing_.planned()) return;
+    const float front = crossing_.Along(raycastPoint->position());
+    if (front > -crossingHalfWidth + kCommitted ||
+        !crossingClear_.Holds(*this, crossing_, crossingHalfWidth, dt))
+        return;
+    waitingToCross_ = true;
+    HoldShortBy(-crossingHalfWidth - kHoldBeforeEdge - front);
+}
+
+// Slows so that it can stop `room` metres on, and brakes once there or too fast to make it.
+void AIVehicle::HoldShortBy(float room) {
+    holdSpeed_ = std::min(holdSpeed_, room > 0 ? std::sqrt(2 * kHoldDeceleration * room) * 3.6f : 0.0f);
     if (room < kHoldMargin || vehicleSpeed > holdSpeed_ + kHoldOverSpeed) AIBrake = true;
 }
 
@@ -533,6 +570,7 @@ void AIVehicle::Inspect(Inspector& in) {
     in.Field("AIBrake", AIBrake);
     in.Field("trafficStop", trafficStop);
     in.Field("givingWay", givingWay_);
+    in.Field("waitingForCrossing", waitingToCross_);
     in.Field("vehicleSpeed", vehicleSpeed);
     in.FieldRef("currentNode", currentNode.get());
     in.FieldRef("nextNode", nextNode.get());

@@ -11,6 +11,7 @@
 #include "platform/vehicle/LaneDirection.h"
 #include "platform/vehicle/VehicleDriver.h"
 #include "platform/vehicle/VehicleStatus.h"
+#include "traffic/CrossingClear.h"
 #include "traffic/CrossingPath.h"
 #include "traffic/GiveWay.h"
 #include "traffic/PeopleWatch.h"
@@ -87,6 +88,15 @@ public:
     // Turning across the oncoming lanes, the car waits at the edge of the crossing for oncoming
     // cars that go straight on or turn into the same street (off: it turns into them).
     bool giveWayOnTurns = false;
+    // Before it drives into a crossing the car waits at its edge while a car crossing its way is in
+    // it, `crossingHalfWidth` metres or less from its centre (off: it drives in and meets that car
+    // there, and both honk and back off).
+    bool keepCrossingsClear = false;
+    float crossingHalfWidth = 6;
+    // A car driving across its way, close in front, is let pass: the car brakes for it without horn
+    // or manoeuvre (off: it is an obstacle like any other, and the car honks and waits seconds
+    // after it has gone).
+    bool yieldToPassingCars = false;
     bool drawGozmos = true;
     Ref<Transform> raycastPoint;
     int layerMask = 0;
@@ -156,6 +166,8 @@ public:
     const TrafficQueue& queue() const { return queue_; }
     // Waits this frame at the edge of a crossing for oncoming cars before it turns across them.
     bool givingWay() const { return givingWay_; }
+    // Waits this frame at the edge of a crossing for a car crossing its way in it.
+    bool waitingForCrossing() const { return waitingToCross_; }
     // Its way over the crossing it is on (not planned off a crossing or without the tuning).
     const CrossingPath& crossingPath() const { return crossing_; }
     // Whether it turns across the oncoming lanes at the crossing centred at `centre`.
@@ -178,6 +190,9 @@ private:
     void PlanCrossing();
     float SteerAlongCrossing();
     void GiveWayBeforeTurning(float dt);
+    void WaitForClearCrossing(float dt);
+    void HoldShortBy(float room);
+    bool LetsCarPass(const RaycastHit& hit);
     void SlowForPeopleAhead();
     void MeleeHit(int& counter, float pushFactor);
     void WreckParts();
@@ -212,6 +227,8 @@ private:
     CrossingPath crossing_;
     GiveWay giveWay_;
     bool givingWay_ = false;
+    CrossingClear crossingClear_;
+    bool waitingToCross_ = false;
     // Speed, km/h, at which the car can still stop at the edge of the crossing it waits at.
     float holdSpeed_ = 1e9f;
     // Speed, km/h, at which it could still stop short of people in its way.

@@ -51,9 +51,10 @@ int TrafficQueue::PlaceBehind(const AIVehicle& self, const RaycastHit& hit, bool
     if (!other) return 0;
     // Backing up, the car ahead heads no queue: the cars behind it back up too.
     if (other->rearGear() && other->stopTime() == 3) return 0;
-    // Stopped for what is in its way (a light, a person, a turn across the oncoming lanes, an
-    // obstacle it waits or brakes for), the car ahead heads a queue.
-    if (other->trafficStop || other->waitingForPeople() || other->givingWay() || other->rearGear()) {
+    // Stopped for what is in its way (a light, a person, a turn across the oncoming lanes, a car in
+    // the crossing, an obstacle it waits or brakes for), the car ahead heads a queue.
+    if (other->trafficStop || other->waitingForPeople() || other->givingWay() ||
+        other->waitingForCrossing() || other->rearGear()) {
         behindLight = other->trafficStop;
         return 1;
     }

@@ -21,8 +21,9 @@ public:
     // Takes place `rank` behind a car (behind a light when `behindLight`), the nearest to the head
     // of the places it finds this frame.
     void Join(int rank, bool behindLight);
-    // At the end of the frame. `heads`: the car waited at a light or for a person itself. A car let
-    // go by either, or by its queue, keeps its place for the cars behind it while it moves off.
+    // At the end of the frame. `heads`: the car itself waited for what was in its way (a light, a
+    // person, a turn, the crossing, an obstacle). A car let go by any of these, or by its queue,
+    // keeps its place for the cars behind it while it moves off.
     void Remember(bool heads, float dt);
 
     int rank() const { return rank_; }

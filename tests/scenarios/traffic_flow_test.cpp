@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +14,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/vehicle/TrafficSpawner.h"
 #include "platform/vehicle/VehicleController.h"
@@ -21,6 +25,10 @@ namespace {
 // The gameplay scene headless with 60 cars for ten minutes of game time, the hero out of the way in
 // the park, from a fixed seed. Traffic keeps flowing: the budget holds, no crossing locks up, no
 // car stands longer than 20 s but at a red light, and every car keeps within its road.
+//
+// TRAFFIC_SEED=<n> runs the first test on seed n instead (and skips the second), to sweep other
+// seeds: TRAFFIC_SEED=3 test_scenarios --gtest_filter='*TrafficFlow*'. TRAFFIC_TRACE=<car number>
+// (or a list: 2,5,42) prints those cars' driving twice a second: its nodes, outputs, what each sensor sees.
 class TrafficFlowScenario : public EngineFixture {
 protected:
     struct Watch {
@@ -30,6 +38,8 @@ protected:
         Vector3 stoodAt;
         const char* stoodWhy = "";
         double stoodUntil = 0;
+        // The street round it as it passed 20 s standing, for the log.
+        std::string scene;
         // What it did 10 s into the stand it is in.
         const char* standing = "";
         Vector3 minuteStart;
@@ -61,6 +71,10 @@ protected:
 #endif
 
     Figures Run(uint32_t seed);
+    std::string Scene(const Vector3& at, const std::map<const VehicleController*, Watch>& watch) const;
+    static int SeqOf(const Transform* root, const std::map<const VehicleController*, Watch>& watch);
+    static void Trace(double now, const VehicleController& car,
+                      const std::map<const VehicleController*, Watch>& watch);
     static void Check(const Figures& f);
 };
 
@@ -82,6 +96,7 @@ const char* Doing(const AIVehicle* ai) {
     }
     if (ai->waitingForPeople()) return "waiting for a person";
     if (ai->givingWay()) return "giving way";
+    if (ai->waitingForCrossing()) return "waiting for the crossing to clear";
     if (ai->queued()) return "queued";
     if (ai->AIBrake) return "braking";
     return ai->vehicleSpeed < 2 ? "pushing, standing" : "driving";
@@ -91,6 +106,75 @@ std::string Where(const Vector3& p) {
     char text[48];
     std::snprintf(text, sizeof text, "(%.0f, %.0f)", p.x, p.z);
     return text;
+}
+
+// The seed a sweep asks for, else `seed`.
+uint32_t SeedOr(uint32_t seed) {
+    const char* asked = std::getenv("TRAFFIC_SEED");
+    return asked && *asked ? static_cast<uint32_t>(std::strtoul(asked, nullptr, 10)) : seed;
+}
+
+std::string NodeName(const Transform* node) {
+    if (!node) return "-";
+    const Transform* parent = node->parent();
+    return (parent ? parent->gameObject()->name + "/" : "") + node->gameObject()->name;
+}
+
+int TrafficFlowScenario::SeqOf(const Transform* root,
+                               const std::map<const VehicleController*, Watch>& watch) {
+    for (const auto& [car, w] : watch)
+        if (car->transform() == root) return w.seq;
+    return 0;
+}
+
+void TrafficFlowScenario::Trace(double now, const VehicleController& car,
+                                const std::map<const VehicleController*, Watch>& watch) {
+    const auto* ai = car.GetComponent<AIVehicle>();
+    const Vector3 p = car.transform()->position();
+    const Vector3 f = car.transform()->forward();
+    std::printf(
+        "#%d %6.1f (%.1f, %.2f, %.1f) heading %.0f %.0f km/h %s stop %d brake %d accel %.2f steer %.2f "
+        "nodes %s > %s > %s\n",
+        SeqOf(car.transform(), watch), now, p.x, p.y, p.z, std::atan2(f.x, f.z) * 57.29578f, car.vehicleSpeed,
+        Doing(ai), ai->trafficStop, ai->AIBrake, ai->AIAccel, ai->AISteer,
+        NodeName(ai->lastNode.get()).c_str(), NodeName(ai->currentNode.get()).c_str(),
+        NodeName(ai->nextNode.get()).c_str());
+    // The rear sensor casts nothing (its length is negative).
+    for (int i : {0, 1, 2, 3, 5}) {
+        Vector3 origin, direction;
+        ai->SensorRay(i, origin, direction);
+        RaycastHit h;
+        if (!Physics::Raycast(origin, direction, h, direction.magnitude(), ai->layerMask,
+                              QueryTriggerInteraction::Ignore))
+            continue;
+        const Transform* root = h.collider->transform()->root();
+        std::printf("           ray %d %.1f m: %s #%d\n", i, h.distance,
+                    h.collider->gameObject()->name.c_str(), SeqOf(root, watch));
+    }
+}
+
+// The cars within 30 m and the people within 12 m of `at`: where, heading and what they do.
+std::string TrafficFlowScenario::Scene(const Vector3& at,
+                                       const std::map<const VehicleController*, Watch>& watch) const {
+    std::string out;
+    char text[160];
+    for (const VehicleController* car : VehicleController::all()) {
+        const Vector3 p = car->transform()->position();
+        if (Vector3::Distance(p, at) > 30) continue;
+        const Vector3 f = car->transform()->forward();
+        const auto it = watch.find(car);
+        std::snprintf(text, sizeof text, "\n      car #%d at (%.1f, %.1f) heading %.0f, %.0f km/h, %s",
+                      it == watch.end() ? 0 : it->second.seq, p.x, p.z, std::atan2(f.x, f.z) * 57.29578f,
+                      car->vehicleSpeed, Doing(car->GetComponent<AIVehicle>()));
+        out += text;
+    }
+    for (const GameObject* person : GameObject::FindGameObjectsWithTag("Human")) {
+        const Vector3 p = person->transform()->position();
+        if (person->transform()->parent() || Vector3::Distance(p, at) > 12) continue;
+        std::snprintf(text, sizeof text, "\n      person at (%.1f, %.1f)", p.x, p.z);
+        out += text;
+    }
+    return out;
 }
 
 TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
@@ -113,6 +197,10 @@ TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
     std::vector<Watch> gone;
     std::set<const VehicleController*> inPlay, lastInPlay;
     double onRoad = 0, carTime = 0;
+    std::set<int> traced;
+    if (const char* trace = std::getenv("TRAFFIC_TRACE"))
+        for (char* next = nullptr; *trace; trace = *next ? next + 1 : next)
+            traced.insert(static_cast<int>(std::strtol(trace, &next, 10)));
     constexpr double kFrame = 0.02;
     constexpr int kFramesPerMinute = 3000;
     for (int f = 1; f <= kMinutes * kFramesPerMinute; ++f) {
@@ -149,6 +237,8 @@ TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
                 w.stoodWhy = w.standing;
                 w.stoodUntil = now;
             }
+            if (now - w.since >= 20 && now - w.since < 20 + kFrame) w.scene = Scene(p, watch);
+            if (f % 25 == 0 && traced.count(w.seq)) Trace(now, *car, watch);
             carTime += kFrame;
             if (WithinItsRoad(city, p)) {
                 onRoad += kFrame;
@@ -179,7 +269,8 @@ TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
             ++out.stood20;
             out.stood += " " + std::to_string(static_cast<int>(w.longestStand)) + " s at " +
                          Where(w.stoodAt) + " until " + std::to_string(static_cast<int>(w.stoodUntil)) +
-                         " s, " + w.stoodWhy + " #" + std::to_string(w.seq) + ";";
+                         " s, " + w.stoodWhy + " #" + std::to_string(w.seq) + "; at 20 s:" + w.scene +
+                         "\n   ";
         }
         if (w.offRoad > 0) {
             ++out.offRoadCars;
@@ -209,11 +300,12 @@ void TrafficFlowScenario::Check(const Figures& f) {
 }
 
 TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingWithinTheirRoads) {
-    Check(Run(20261224));
+    Check(Run(SeedOr(20261224)));
 }
 
 // The outcome hangs on every draw of the drivers and the spawner: a second seed drives other ways.
 TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingWithinTheirRoadsOnASecondSeed) {
+    if (SeedOr(0) != 0) GTEST_SKIP() << "a sweep runs its seed in the first test";
     Check(Run(7));
 }
 } // namespace

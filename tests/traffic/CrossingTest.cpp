@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "CrossingFixture.h"
 
@@ -73,6 +74,64 @@ TEST_F(CrossingTest, ACarTurningAcrossTheOncomingLanesGivesWay) {
         EXPECT_TRUE(Through(*car, c.to));
         EXPECT_TRUE(Through(*oncoming, c.oncomingTo));
         EXPECT_GT(closest, 2.5f) << "the two cars never touch";
+        RemoveCars();
+    }
+}
+
+// A car that reaches the crossing while another drives across its way in it (straight over from a
+// side street, or turning out of one) waits at the edge until that car is out, then goes: the two
+// never meet in the crossing.
+TEST_F(CrossingTest, ACarWaitsAtTheEdgeWhileACarCrossesItsWay) {
+    struct Case {
+        const char* what;
+        Road from, to;
+    };
+    const Case cases[] = {
+        {"straight over from the east", East, West},
+        {"turning left out of the west", West, North},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIVehicle* crossing = Arrive(c.from, c.to);
+        AIVehicle* car = Arrive(South, North, 6);
+        float waited = 0, closest = 1e9f, deepest = -1e9f;
+        Drive(20, [&] {
+            waited += car->waitingForCrossing() ? 0.02f : 0;
+            const Vector3 other = crossing->transform()->position();
+            closest = std::min(closest, Vector3::Distance(car->transform()->position(), other));
+            const bool across =
+                std::fabs(Vector3::Dot(crossing->transform()->forward(), Direction(North))) < 0.8f;
+            if (across && std::fabs(other.x) < kHalfStreet && std::fabs(other.z) < kHalfStreet)
+                deepest = std::max(deepest, car->raycastPoint->position().z);
+        });
+        EXPECT_GT(waited, 0.5f);
+        EXPECT_LT(deepest, -kHalfStreet) << "it stays out while the other crosses";
+        EXPECT_GT(closest, 2.5f) << "the two cars never touch";
+        EXPECT_TRUE(Through(*crossing, c.to));
+        EXPECT_TRUE(Through(*car, North));
+        RemoveCars();
+    }
+}
+
+// A car that drives across in front of this one is let pass: the car brakes for it and drives on
+// behind it, with no horn and no manoeuvre (without the tuning it honks and waits it out).
+TEST_F(CrossingTest, ACarLetsACarDrivingAcrossInFrontPass) {
+    for (const bool yields : {true, false}) {
+        SCOPED_TRACE(yields ? "letting it pass" : "taking it for an obstacle");
+        AIVehicle* crossing = Arrive(East, West);
+        AIVehicle* car = Arrive(South, North, 2);
+        car->keepCrossingsClear = false;
+        car->yieldToPassingCars = yields;
+        bool honked = false;
+        float closest = 1e9f;
+        Drive(12, [&] {
+            honked = honked || car->rearGear();
+            closest = std::min(
+                closest, Vector3::Distance(car->transform()->position(), crossing->transform()->position()));
+        });
+        EXPECT_EQ(honked, !yields);
+        EXPECT_GT(closest, 2.5f) << "the two cars never touch";
+        EXPECT_EQ(Through(*car, North), yields);
         RemoveCars();
     }
 }

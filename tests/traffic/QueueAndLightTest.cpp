@@ -75,6 +75,31 @@ TEST_F(DriverQueueTest, AQueueWaitsBehindACarInItsManoeuvreAndBacksUpWithIt) {
     EXPECT_EQ(ai->waitTime(), 0);
 }
 
+// The car ahead, let go by its own manoeuvre, takes a moment to move off: the car behind keeps its
+// place in line meanwhile, without a horn, and takes it for an obstacle only if it still stands.
+TEST_F(DriverQueueTest, ACarKeepsItsPlaceWhileTheCarAheadMovesOff) {
+    AIVehicle* head = Driver({0, 0, -300 + 2.2f + 3 + 2});
+    head->gameObject()->AddComponent<BoxCollider>()->SetSize({1.8f, 1.5f, 4});
+    RunFrames(1);
+    GameObject* wall = WallOnRay(*head, 0, 0.4f);
+    RunFrames(2);
+    ASSERT_TRUE(head->rearGear());
+    AIVehicle* ai = Driver({0, 0, -300});
+    RunFrames(2);
+    ASSERT_TRUE(ai->queued());
+    Object::Destroy(wall);
+    for (int f = 0; f < 600 && head->rearGear(); ++f)
+        RunFrames(1);
+    ASSERT_FALSE(head->rearGear()) << "the head's way is clear: its manoeuvre ends";
+    for (int f = 0; f < 95; ++f) {
+        RunFrames(1);
+        ASSERT_TRUE(ai->queued()) << "frame " << f << " after the head was let go";
+        ASSERT_FALSE(ai->rearGear());
+    }
+    RunSeconds(0.2);
+    EXPECT_TRUE(ai->rearGear()) << "still standing 2 s on, the head is an obstacle";
+}
+
 // A car that stands in the way for no reason of the road is an obstacle: the manoeuvre starts.
 TEST_F(DriverQueueTest, ACarStandingInTheWayIsAnObstacle) {
     AIVehicle* ai = Driver({0, 0, -300});

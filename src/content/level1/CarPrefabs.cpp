@@ -122,6 +122,8 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     driver->keepLaneBehindCars = true;
     driver->followCrossingPaths = true;
     driver->giveWayOnTurns = true;
+    driver->keepCrossingsClear = true;
+    driver->yieldToPassingCars = true;
     driver->levelSensors = true;
     driver->slowForPeopleAhead = true;
     driver->horn = horn;
