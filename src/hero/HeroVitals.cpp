@@ -1,6 +1,7 @@
 #include <string>
 
 #include "hero/HeroCtrl.h"
+#include "missions/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -27,8 +28,11 @@ Coroutine HeroCtrl::playercollider() {
     if (col) col->SetCenter(Vector3(0, 1.7f, 0));
 }
 
+// A mission already won stays won: the gunmen left standing may still kill him behind the win
+// panel, and the lose panel over it would send the player on to the next mission as a failure.
 Coroutine HeroCtrl::yOulose() {
     co_await WaitForSeconds(2);
+    if (UIManager::_instance && UIManager::_instance->missionWon()) co_return;
     Time::timeScale = 0;
     if (youlose) youlose->SetActive(true);
 }

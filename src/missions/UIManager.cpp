@@ -127,6 +127,10 @@ void UIManager::StartWinSequence(Behaviour& runner) {
     runner.StartCoroutine(youwon());
 }
 
+bool UIManager::missionWon() const {
+    return winSequenceStarted_ || (Youwon && Youwon->activeInHierarchy());
+}
+
 void UIManager::LevelUpdate() {
     if (!enemyimage) return;
     enemyimage->SetFillAmount(enemyimage->fillAmount() + WantedBarStep);

@@ -100,6 +100,8 @@ public:
     void No();
     void DilogueBoxon(const std::string& Dilogue);
 
+    // Once its win sequence has started or its win panel is up, nothing loses the mission.
+    bool missionWon() const;
     int enemyCount() const { return EnemyCount; }
     double frameDeadline() const { return currentFrameTime; }
 

@@ -10,6 +10,8 @@
 #include "content/level1/CityDistrict.h"
 #include "content/level1/Level1Scene.h"
 #include "hero/HeroCtrl.h"
+#include "missions/ProgressKeys.h"
+#include "missions/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/Debug.h"
@@ -87,6 +89,43 @@ TEST_F(MissionLoseScenario, DrainedHealthEndsOnThePausedLosePanel) {
     const float hips = hero->GetComponent<HumanoidSkeleton>()->hips()->position().y;
     EXPECT_GT(hips, CityDistrict::kSidewalkHeight - 0.1f);
     EXPECT_LT(hips, CityDistrict::kSidewalkHeight + 0.5f);
+}
+
+// In the missions whose first kill wins, the rest of the gang fights on behind the win panel. A hero
+// shot down once the mission is won, before its panel shows or after, leaves it won: no lose panel,
+// no pause, and the next mission stays next.
+TEST_F(MissionLoseScenario, AWonMissionStaysWonWhenTheHeroDiesAfterwards) {
+    const struct {
+        const char* when;
+        bool panelUpFirst;
+    } rows[] = {{"while the win panel waits", false}, {"under the win panel", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.when);
+        Debug::ClearCapture();
+        Time::timeScale = 1;
+        PlayerPrefs::SetInt(ProgressKeys::Levels, 8);
+        ASSERT_TRUE(SceneManager::LoadNow(AmbushScene));
+        HeroCtrl* hero = HeroCtrl::_instance.get();
+        UIManager* director = UIManager::_instance.get();
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(director, nullptr);
+        GameObject* gunman = GameObject::Find("Gunman");
+        director->win();
+        if (row.panelUpFirst) {
+            gunman->SetActive(false);
+            RunSeconds(3.2);
+            ASSERT_TRUE(director->Youwon->activeSelf());
+            gunman->SetActive(true);
+        }
+        // Shot down 2 s after the gunman opens fire, the lose panel would come 2 s later.
+        RunSeconds(6);
+        EXPECT_TRUE(Debug::Logged("PlayerDie"));
+        EXPECT_TRUE(director->Youwon->activeSelf());
+        EXPECT_FALSE(hero->youlose->activeSelf());
+        EXPECT_FLOAT_EQ(Time::timeScale, 1);
+        EXPECT_EQ(RunOutcome::Get(), "won");
+        EXPECT_EQ(PlayerPrefs::GetInt(ProgressKeys::Levels), 9);
+    }
 }
 
 // The same as a headless run: its summary reports the loss and the pause.
