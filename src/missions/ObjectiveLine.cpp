@@ -13,7 +13,8 @@ const char* ObjectiveLine::RescueLeft(int level) {
     case 2:
         return "Take back the stolen bag";
     case 5:
-        return "Take the bag back to the girl";
+        // The bag is the rescue: the mission is won as he picks it up.
+        return "Pick up the dropped bag";
     case 6:
         return "Free the girls";
     default:
@@ -40,6 +41,7 @@ void ObjectiveLine::Update() {
 }
 
 bool ObjectiveLine::Covered() const {
+    if (director && director->missionWon()) return true;
     for (const Ref<GameObject>& cover : covers)
         if (cover && cover->activeInHierarchy()) return true;
     return false;

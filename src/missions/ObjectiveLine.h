@@ -13,7 +13,7 @@ class UIManager;
 // first frame while the mission's marker stands, then the mission's own objective once its
 // cut-scene has put it in the dialogue box (it stays after the box is closed), and, in the missions
 // that end with a rescue, what is left to do once their gang is beaten. The line's box stands aside
-// under the panels that say it all while they are up.
+// once the mission is won and under the panels that say it all while they are up.
 class ObjectiveLine : public Behaviour {
 public:
     static constexpr const char* kReachMarker = "Reach the marker";
@@ -27,9 +27,9 @@ public:
     // What holds the line on screen.
     Ref<GameObject> box;
     // While one of these is up the box is hidden: the dialogue box shows the same objective, and
-    // over the win or the lose panel the mission is decided.
+    // under the lose panel the mission is decided.
     std::vector<Ref<GameObject>> covers;
-    // Its rescue is open once it raises `Win`.
+    // Its rescue is open once it raises `Win`; nothing is left to do once it has won.
     Ref<UIManager> director;
 
     void Start() override;

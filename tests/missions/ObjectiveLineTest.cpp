@@ -33,7 +33,7 @@ TEST_F(ObjectiveLineTest, NamesTheRescueLeftOnceTheGangIsBeaten) {
         int level;
         const char* line;
     } rows[] = {
-        {1, "Free the girl"},  {2, "Take back the stolen bag"},    {5, "Take the bag back to the girl"},
+        {1, "Free the girl"},  {2, "Take back the stolen bag"},    {5, "Pick up the dropped bag"},
         {6, "Free the girls"}, {3, "the mission's own objective"}, {7, "the mission's own objective"},
     };
     for (const auto& row : rows) {

@@ -47,8 +47,8 @@ TEST_P(MissionGuidanceScenario, FirstFrameShowsTheMarkerAndSaysToReachIt) {
 }
 
 // Once the cut-scene has shown the mission's objective it replaces the line, and stays when the
-// dialogue box is closed. While the box shows it, the line is not on screen a second time, nor
-// over the win panel.
+// dialogue box is closed. While the box shows it, the line is not on screen a second time, and it
+// goes as soon as the mission is won.
 TEST_P(MissionGuidanceScenario, TheMissionsOwnObjectiveReplacesTheLine) {
     InputScript::Parse(R"([{"t": 0, "place": "Hero", "at": "LevelAssign"}])", "place.json").ApplyDue(0);
     RunSeconds(12);
@@ -59,7 +59,7 @@ TEST_P(MissionGuidanceScenario, TheMissionsOwnObjectiveReplacesTheLine) {
     RunFrames(2);
     EXPECT_EQ(Objective(), mission.empty() ? std::string(ObjectiveLine::kFight) : mission);
     EXPECT_TRUE(ObjectiveShown());
-    director->Youwon->SetActive(true);
+    director->win();
     RunFrames(1);
     EXPECT_FALSE(ObjectiveShown());
 }

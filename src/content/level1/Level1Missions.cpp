@@ -302,7 +302,7 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
     objective->line = out.panels.ObjectiveText;
     objective->marker = out.marker;
     objective->dialogue = out.panels.DilogueText;
-    objective->covers = {out.panels.Diloguebox, out.panels.Youwon, out.panels.youlose};
+    objective->covers = {out.panels.Diloguebox, out.panels.youlose};
     objective->box = out.panels.ObjectiveText->transform()->parent()->gameObject();
     objective->director = out.director;
     GameObject::Create("ReloadLvl")->AddComponent<ReloadLvl>();
