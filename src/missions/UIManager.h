@@ -111,6 +111,7 @@ private:
     bool GroupActive(int levelIndex) const;
     int CountDestroyAble();
     void StartCutscene(int levelIndex);
+    void ShowObjective(int levelIndex);
     void SpawnWantedEnemies();
     void LightStarsFor(int wantedLevel);
     void StarUpdate(int index, bool state);

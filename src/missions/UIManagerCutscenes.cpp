@@ -57,7 +57,7 @@ void UIManager::StartCutscene(int levelIndex) {
 Coroutine UIManager::cameraoff() {
     co_await WaitForSeconds(LengthOf(cameraanim));
     Switch(secondCamera, false);
-    DilogueBoxon(ObjectiveTexts[1]);
+    ShowObjective(1);
 }
 
 Coroutine UIManager::thirdcutscen() {
@@ -67,19 +67,19 @@ Coroutine UIManager::thirdcutscen() {
     co_await WaitForSeconds(3.5f);
     Switch(secondCamera1, false);
     Switch(secondCamera2, false);
-    DilogueBoxon(ObjectiveTexts[2]);
+    ShowObjective(2);
 }
 
 Coroutine UIManager::fourcutscen() {
     co_await WaitForSeconds(LengthOf(cameraanim));
     Switch(secondCamera3, false);
-    DilogueBoxon(ObjectiveTexts[3]);
+    ShowObjective(3);
 }
 
 Coroutine UIManager::fivecutscen() {
     co_await WaitForSeconds(6.0f);
     Switch(fivelevecutsce, false);
-    DilogueBoxon(ObjectiveTexts[4]);
+    ShowObjective(4);
 }
 
 Coroutine UIManager::sixcutscen() {
@@ -89,40 +89,48 @@ Coroutine UIManager::sixcutscen() {
     co_await WaitForSeconds(3.5f);
     Switch(Element(sixlevecutsce, 0), false);
     Switch(Element(sixlevecutsce, 1), false);
-    DilogueBoxon(ObjectiveTexts[5]);
+    ShowObjective(5);
 }
 
 Coroutine UIManager::sevencutscen() {
     co_await WaitForSeconds(LengthOf(cameraanim2));
     Switch(secondCamera4, false);
-    DilogueBoxon(ObjectiveTexts[6]);
+    ShowObjective(6);
 }
 
 Coroutine UIManager::Eightcutscen() {
     co_await WaitForSeconds(LengthOf(cameraanim3));
     Switch(eightlevelcamera, false);
     if (spawn) spawn->SetEnabled(true);
-    DilogueBoxon(ObjectiveTexts[7]);
+    ShowObjective(7);
 }
 
 Coroutine UIManager::ninecutscen() {
     co_await WaitForSeconds(LengthOf(cameraanim4));
     Switch(ninelevelcamera, false);
-    DilogueBoxon(ObjectiveTexts[8]);
+    ShowObjective(8);
 }
 
 Coroutine UIManager::tenthcutscen() {
     co_await WaitForSeconds(LengthOf(cameraanim5));
     Switch(tenthlevelcamera, false);
-    DilogueBoxon(ObjectiveTexts[9]);
+    ShowObjective(9);
+}
+
+// A mission won while its cut-scene still ran has no objective left to give.
+void UIManager::ShowObjective(int levelIndex) {
+    if (!missionWon()) DilogueBoxon(ObjectiveTexts[levelIndex]);
 }
 
 // Runs on whichever behaviour started it; reads the director only after the wait, through a weak
-// handle, since a scene reload may have replaced it by then.
+// handle, since a scene reload may have replaced it by then. The objective still up in the dialogue
+// box is done with.
 Coroutine UIManager::youwon() {
     Ref<UIManager> director(this);
     co_await WaitForSeconds(3.0f);
-    if (director && director->Youwon) director->Youwon->SetActive(true);
+    if (!director || !director->Youwon) co_return;
+    if (director->Diloguebox) director->Diloguebox->SetActive(false);
+    director->Youwon->SetActive(true);
 }
 
 Coroutine UIManager::WaitForNextFrame() {

@@ -57,6 +57,29 @@ TEST_F(WinSequenceTest, EveryShowingOfThePanelAdvancesTheLevelIndex) {
     EXPECT_EQ(AdService::CountOf(AdService::Request::ShowInterstitial), 2);
 }
 
+// Once the mission is won the objective is done with: the win panel takes down the dialogue box,
+// and a cut-scene that ends after the win puts up no objective over the panel.
+TEST_F(WinSequenceTest, TheWinPanelLeavesNoObjectiveInTheDialogueBox) {
+    const struct {
+        const char* when;
+        double wonAfter;
+    } rows[] = {{"objective read, not closed", 8}, {"won during the cut-scene", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.when);
+        SetLevelIndex(9);
+        LoadMissionScene();
+        director->LevelAssign();
+        RunSeconds(row.wonAfter);
+        EXPECT_EQ(dialogueBox->activeSelf(), row.wonAfter > 4.5) << "the cut-scene lasts 4.5 s";
+        director->win();
+        RunSeconds(3.1);
+        EXPECT_TRUE(WinPanelShown());
+        EXPECT_FALSE(dialogueBox->activeSelf());
+        RunSeconds(6);
+        EXPECT_FALSE(dialogueBox->activeSelf());
+    }
+}
+
 TEST_F(WinSequenceTest, PausedSequenceWaitsInGameTime) {
     director->StartCoroutine(director->youwon());
     director->GamePuase();
