@@ -1,5 +1,7 @@
 #include "missions/ObjectiveLine.h"
 
+#include <iterator>
+
 #include "missions/ProgressKeys.h"
 #include "missions/UIManager.h"
 #include "platform/core/GameObject.h"
@@ -29,7 +31,6 @@ void ObjectiveLine::Start() {
 }
 
 void ObjectiveLine::Update() {
-    if (box) box->SetActive(!Covered());
     if (!line) return;
     const char* rescue = RescueLeft(level_);
     if (rescue && director && director->Win == UIManager::wins::win)
@@ -38,6 +39,9 @@ void ObjectiveLine::Update() {
         Show(dialogue->text);
     else if (markerSeen_)
         Show(marker ? kReachMarker : kFight);
+    else if (level_ >= static_cast<int>(std::size(UIManager::ObjectiveTexts)))
+        Show(kCampaignDone);
+    if (box) box->SetActive(!line->text.empty() && !Covered());
 }
 
 bool ObjectiveLine::Covered() const {

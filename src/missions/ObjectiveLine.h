@@ -13,11 +13,15 @@ class UIManager;
 // first frame while the mission's marker stands, then the mission's own objective once its
 // cut-scene has put it in the dialogue box (it stays after the box is closed), and, in the missions
 // that end with a rescue, what is left to do once their gang is beaten. The line's box stands aside
-// once the mission is won and under the panels that say it all while they are up.
+// once the mission is won, under the panels that say it all while they are up, and whenever it has
+// nothing to say.
 class ObjectiveLine : public Behaviour {
 public:
     static constexpr const char* kReachMarker = "Reach the marker";
     static constexpr const char* kFight = "Defeat the gang";
+    // Play after the last mission: no marker stands, and nothing is left to do but roam.
+    static constexpr const char* kCampaignDone =
+        "Every mission is won: roam the city, or replay one from the menu";
 
     Ref<Text> line;
     // The mission's marker; gone once the hero has reached it.

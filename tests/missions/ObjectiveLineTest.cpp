@@ -44,3 +44,26 @@ TEST_F(ObjectiveLineTest, NamesTheRescueLeftOnceTheGangIsBeaten) {
         EXPECT_EQ(GameObject::Find("ObjectiveBox")->GetComponent<ObjectiveLine>()->line->text, row.line);
     }
 }
+
+// Play after the last mission loads the city with no marker: the line says the campaign is done. With
+// nothing to say, its box does not stand empty on screen.
+TEST_F(ObjectiveLineTest, SaysTheCampaignIsDoneAndHidesWhenEmpty) {
+    const struct {
+        int level;
+        const char* line;
+    } rows[] = {{10, ObjectiveLine::kCampaignDone}, {3, ""}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        SetLevelIndex(row.level);
+        LoadMissionScene();
+        auto* objective = GameObject::Create("Objective")->AddComponent<ObjectiveLine>();
+        GameObject* box = GameObject::Create("ObjectiveBox");
+        objective->line = GameObject::Create("ObjectiveText", box)->AddComponent<Text>();
+        objective->box = box;
+        objective->dialogue = dialogueText;
+        objective->director = director;
+        RunFrames(1);
+        EXPECT_EQ(objective->line->text, row.line);
+        EXPECT_EQ(box->activeSelf(), *row.line != '\0');
+    }
+}
