@@ -99,6 +99,18 @@ TEST_F(VehicleTest, ReadsThePlayersControlsOnlyWhileHeDrives) {
     EXPECT_LT(car->vehicleSpeed, 1) << "left alone, the hand brake holds it";
     Input::Feed::SetAxisSource("test", "Vertical", 0);
 }
+
+// Held on, reverse would reach the top speed of first gear backwards.
+TEST_F(VehicleTest, ThePlayerBacksUpAtAReversingCarsPace) {
+    car->SetStatus(VehicleStatus::Player);
+    Input::Feed::SetAxisSource("test", "Vertical", -1);
+    RunSeconds(2);
+    EXPECT_GT(car->vehicleSpeed, car->playerReverseSpeed * 0.6f) << "not a crawl either";
+    RunSeconds(6);
+    Input::Feed::SetAxisSource("test", "Vertical", 0);
+    EXPECT_LT(car->forwardSpeed(), -1);
+    EXPECT_LE(car->vehicleSpeed, car->playerReverseSpeed + 2);
+}
 // A person walking into a braked car is moved by his navigation, not pushed: he must not shove it
 // across the street. Let go (a kick), the car takes a push; driving on, it is free again.
 TEST_F(VehicleTest, ABrakedCarStandingInTheTrafficIsNotShovedAside) {

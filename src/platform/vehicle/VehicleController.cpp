@@ -242,6 +242,8 @@ void VehicleController::Drive(const Controls& c, float dt) {
     const float lock = c.steer * steerLock();
     steerAngle_ = Mathf::MoveTowards(steerAngle_, lock, steerRate * dt);
     float limit = vehicleStatus == VehicleStatus::Player ? playerMaxSpeed : maxSpeed;
+    if (vehicleStatus == VehicleStatus::Player && forwardSpeed_ < 0)
+        limit = std::min(limit, playerReverseSpeed);
     if (vehicleStatus == VehicleStatus::AI)
         limit = forwardSpeed_ < 0 ? std::min(limit, aiReverseSpeed)
                                   : std::min(limit, c.speedLimit) * (1 - cornerSlowdown * std::fabs(c.steer));

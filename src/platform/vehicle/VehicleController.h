@@ -68,8 +68,10 @@ public:
     // Top speed in km/h; driven by the traffic it falls with the steering lock, so cars take
     // corners slowly.
     float maxSpeed = 140;
-    // The player's own top speed: the traffic's tuning does not hold him back.
+    // The player's own top speed: the traffic's tuning does not hold him back. Backing up he keeps
+    // to a reversing car's pace, not the top speed's.
     float playerMaxSpeed = 140;
+    float playerReverseSpeed = 25;
     float cornerSlowdown = 0.55f;
     // The traffic backs up no faster than this, km/h: it reverses without looking.
     float aiReverseSpeed = 8;
