@@ -196,7 +196,7 @@ TEST_F(AudioTest, PlayOnAwakeFollowsActivationAndADestroyedSourceFallsSilent) {
     EXPECT_EQ(AudioSystem::busyChannels(), 0);
 }
 
-TEST_F(AudioTest, InspectListsVolumeLoopAndWhetherPlaying) {
+TEST_F(AudioTest, InspectListsVolumeLoopWhetherPlayingAndTheMixerChannel) {
     AudioSource* s = MakeSource("engine", true);
     s->SetVolume(0.5f);
     s->Play();
@@ -206,6 +206,8 @@ TEST_F(AudioTest, InspectListsVolumeLoopAndWhetherPlaying) {
     EXPECT_EQ(r.fields["volume"], std::to_string(0.5f));
     EXPECT_EQ(r.fields["loop"], "true");
     EXPECT_EQ(r.fields["isPlaying"], "true");
+    EXPECT_EQ(r.fields["channel"], std::to_string(s->channel()));
+    EXPECT_NE(r.fields["channel"], "-1") << "on the mixer";
 }
 
 TEST_F(AudioTest, SynthesisedSoundsAreAudibleUnclippedAndFreeOfClicks) {

@@ -96,4 +96,6 @@ void AudioSource::Inspect(Inspector& out) {
     out.Field("loop", loop);
     out.Field("mute", mute_);
     out.Field("isPlaying", isPlaying());
+    // -1 while it sounds without a mixer channel (none free, or no sound device).
+    out.Field("channel", channel());
 }
