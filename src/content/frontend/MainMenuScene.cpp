@@ -103,7 +103,7 @@ void MainMenuScene::Build(Scene&) {
     });
     // The controls screen is built last so that it draws over the settings.
     Ref<ControlsScreen> controls = ControlsScreen::Build(canvas, {{"mouse 0", "Punch"},
-                                                                  {"mouse 1", "Kick"},
+                                                                  {"mouse 1", "Kick, car horn"},
                                                                   {"e", "Climb"},
                                                                   {"z", "Fly"},
                                                                   {"q", "Next weapon"},
