@@ -69,6 +69,7 @@ TEST_F(MissionRescueScenario, RunningIntoTheBagOfAWonMissionPicksItUpAndWins) {
         << site.z;
     EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Lifting"));
     EXPECT_FALSE(hero->UI->activeSelf()) << "the hero's controls go";
+    EXPECT_FALSE(GameObject::Find("ScoreText")) << "the score goes with its caption";
     RunSeconds(1);
     EXPECT_FALSE(bag->activeSelf()) << "half way through the lift the bag is in his hand";
     EXPECT_TRUE(held->activeSelf());

@@ -311,6 +311,8 @@ Level1Missions::Built Level1Missions::Build(HeroCtrl* hero) {
         hero->GunBox = out.panels.gunbox;
         GiveCarriedProps(*hero, lying);
         hero->FadeImage = FadeCover(out.panels.canvas);
+        // Its caption is on his HUD: the two go together when a rescue hides the HUD.
+        if (hero->UI) out.panels.ScoreText->transform()->parent()->SetParent(hero->UI->transform(), false);
     }
     return out;
 }
