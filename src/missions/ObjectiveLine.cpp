@@ -38,10 +38,16 @@ void ObjectiveLine::Update() {
     else if (dialogue && !dialogue->text.empty())
         Show(dialogue->text);
     else if (markerSeen_)
-        Show(marker ? kReachMarker : kFight);
+        Show(marker ? kReachMarker : BriefedByCutscene() ? "" : kFight);
     else if (level_ >= static_cast<int>(std::size(UIManager::ObjectiveTexts)))
         Show(kCampaignDone);
     if (box) box->SetActive(!line->text.empty() && !Covered());
+}
+
+// Its cut-scene ends with its own objective; until then the line waits rather than guess.
+bool ObjectiveLine::BriefedByCutscene() const {
+    return level_ >= 0 && level_ < static_cast<int>(std::size(UIManager::ObjectiveTexts)) &&
+           *UIManager::ObjectiveTexts[level_] != '\0';
 }
 
 bool ObjectiveLine::Covered() const {

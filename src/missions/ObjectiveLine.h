@@ -11,7 +11,8 @@ class UIManager;
 
 // The one line at the top of the screen that says what to do now: "Reach the marker" from the
 // first frame while the mission's marker stands, then the mission's own objective once its
-// cut-scene has put it in the dialogue box (it stays after the box is closed), and, in the missions
+// cut-scene has put it in the dialogue box (it stays after the box is closed; the mission without a
+// cut-scene says to defeat the gang), and, in the missions
 // that end with a rescue, what is left to do once their gang is beaten. The line's box stands aside
 // once the mission is won, under the panels that say it all while they are up, and whenever it has
 // nothing to say.
@@ -44,6 +45,7 @@ public:
     static const char* RescueLeft(int level);
 
 private:
+    bool BriefedByCutscene() const;
     bool Covered() const;
     void Show(const std::string& text);
     bool markerSeen_ = false;

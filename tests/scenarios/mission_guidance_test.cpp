@@ -51,8 +51,10 @@ TEST_P(MissionGuidanceScenario, FirstFrameShowsTheMarkerAndSaysToReachIt) {
 // goes as soon as the mission is won.
 TEST_P(MissionGuidanceScenario, TheMissionsOwnObjectiveReplacesTheLine) {
     InputScript::Parse(R"([{"t": 0, "place": "Hero", "at": "LevelAssign"}])", "place.json").ApplyDue(0);
-    RunSeconds(12);
     const std::string mission = UIManager::ObjectiveTexts[GetParam()];
+    RunSeconds(2);
+    EXPECT_EQ(ObjectiveShown(), mission.empty()) << "a cut-scene is the briefing; the line waits for it";
+    RunSeconds(10);
     EXPECT_EQ(Objective(), mission.empty() ? std::string(ObjectiveLine::kFight) : mission);
     EXPECT_EQ(ObjectiveShown(), mission.empty()) << "the dialogue box is up with the objective";
     director->Diloguebox->SetActive(false);
