@@ -172,14 +172,27 @@ std::vector<MissionGunman*> Ring(const Context& c, int level, int count, const P
     return out;
 }
 
-// A van: a solid box on a kinematic body, drawn as a cargo box behind a glazed cab; its first child
-// is the driver at the wheel, hidden until he boards unless `manned`.
-GameObject* Van(const std::string& name, GameObject* parent, const Vector3& at, float yaw, bool manned) {
+// The back of a van whose gang rides standing up: a bed with low sides behind a panel at the cab,
+// so that they show over the sides instead of through a roof.
+void OpenBack(GameObject* van) {
+    ShapePart::Add("SideLeft", van, Mesh::Box(), VanColor, {-1.06f, 1.42f, -0.7f}, {0.08f, 0.55f, 3.2f});
+    ShapePart::Add("SideRight", van, Mesh::Box(), VanColor, {1.06f, 1.42f, -0.7f}, {0.08f, 0.55f, 3.2f});
+    ShapePart::Add("Tailgate", van, Mesh::Box(), VanColor, {0, 1.42f, -2.26f}, {2.2f, 0.55f, 0.08f});
+    ShapePart::Add("CabBack", van, Mesh::Box(), VanColor, {0, 1.55f, 0.86f}, {2.2f, 0.8f, 0.08f});
+}
+
+// A van: a solid box on a kinematic body, drawn as a cargo box (or an open back for `riders`) behind
+// a glazed cab; its first child is the driver at the wheel, hidden until he boards unless `manned`.
+GameObject* Van(const std::string& name, GameObject* parent, const Vector3& at, float yaw, bool manned,
+                bool riders) {
     GameObject* van = GameObject::Create(name, parent);
     van->transform()->SetPositionAndRotation(at, Quaternion::Euler(0, yaw, 0));
     MissionPeople::AddDriver(van, VanSeat)->SetActive(manned);
     ShapePart::Add("Body", van, Mesh::Box(), VanColor, {0, 0.75f, 0}, {2.2f, 0.8f, 4.6f});
-    ShapePart::Add("Cargo", van, Mesh::Box(), VanColor, {0, 1.625f, -0.7f}, {2.2f, 0.95f, 3.2f});
+    if (riders)
+        OpenBack(van);
+    else
+        ShapePart::Add("Cargo", van, Mesh::Box(), VanColor, {0, 1.625f, -0.7f}, {2.2f, 0.95f, 3.2f});
     ShapePart::Add("Roof", van, Mesh::Box(), VanColor, {0, 1.96f, 1.45f}, {2.2f, 0.08f, 1.1f});
     ShapePart::Add("Glass", van, Mesh::Box(), VanGlass, {0, 1.53f, 1.45f}, {2.14f, 0.78f, 1.06f})
         ->GetComponent<MeshRenderer>()
@@ -237,7 +250,7 @@ GameObject* BuildBossMission(const Context& c, const PrefabRef& bullet) {
     Ring(c, 3, 3, bullet);
     const Vector3 bossAt = s + Vector3(0, 0, 3);
     const Vector3 vanAt = s + Vector3(18, 0, 0);
-    GameObject* van = Van("GetawayVan", c.groups[3], vanAt, 90, false);
+    GameObject* van = Van("GetawayVan", c.groups[3], vanAt, 90, false, false);
     van->AddComponent<Vehicle>();
     const auto vanRoute =
         Route("VanRoute", c.groups[3], {vanAt, s + Vector3(56, 0, 0)}, {"Waypoint", "FinishPoint"});
@@ -285,7 +298,7 @@ void BuildVanChase(const Context& c, const PrefabRef& bullet) {
     for (float z : {18.0f, 6.0f, -6.0f, -18.0f})
         loop.push_back(s + Vector3(3, 0, z));
     const auto route = Route("ChaseRoute", c.groups[4], loop, std::vector<const char*>(8, "Waypoint"));
-    GameObject* van = Van("EnemyCar", c.groups[4], loop[0], 0, true);
+    GameObject* van = Van("EnemyCar", c.groups[4], loop[0], 0, true, true);
     AddRunner(van, route, 0, 0.07f, true);
     GameObject* front = Volume("FrontCar", "FrontCar", van, loop[0], {2.6f, 2, 1.2f});
     front->transform()->SetLocalPosition({0, 1, 2.9f});
