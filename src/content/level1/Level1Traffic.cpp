@@ -267,6 +267,12 @@ Level1Traffic::Built Level1Traffic::Build(HeroCtrl& hero, FollowCamera* camera, 
     auto* entry = b.door->AddComponent<VehicleEntry>();
     entry->player = hero.gameObject();
     entry->playerController = &hero;
+    // Into a car from his feet only: the flight, climb, swim or rope he left would stay on.
+    entry->canGetIn = [ctrl = Ref<HeroCtrl>(&hero)] {
+        return ctrl && ctrl->enabled() && ctrl->Grounded() &&
+               (ctrl->baseState == HeroCtrl::BaseState::Base ||
+                ctrl->baseState == HeroCtrl::BaseState::Combat);
+    };
     entry->followCamera = camera;
     entry->enterButton = BuildEnterButton(hud, entry->enterKey);
     entry->speedometer = BuildSpeedometer(hud, entry->speedText);

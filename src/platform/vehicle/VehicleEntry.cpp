@@ -50,10 +50,16 @@ VehicleController* VehicleEntry::CarInReach() const {
     return best;
 }
 
+VehicleController* VehicleEntry::CarToGetInto() const {
+    if (driven_ || (canGetIn && !canGetIn())) return nullptr;
+    return CarInReach();
+}
+
 void VehicleEntry::Update() {
     // The car went (a wreck removed): he is back on his feet where he was riding.
     if (riding_ && !driven_) GetOut();
-    const bool inReach = driven_ || CarInReach();
+    VehicleController* next = CarToGetInto();
+    const bool inReach = driven_ || next;
     if (GameObject* button = enterButton.get(); button && button->activeSelf() != inReach)
         button->SetActive(inReach);
     ShowSpeed();
@@ -63,8 +69,8 @@ void VehicleEntry::Update() {
     if (!Input::GetKeyDown(enterKey)) return;
     if (driven_)
         GetOut();
-    else if (VehicleController* car = CarInReach())
-        GetIn(*car);
+    else if (next)
+        GetIn(*next);
 }
 
 void VehicleEntry::LateUpdate() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -34,6 +35,9 @@ public:
     KeyCode enterKey = KeyCode::B;
     // How near the car's middle the player must be.
     float reach = 4;
+    // Whether he may get in now (on his feet: not flying, climbing, swimming or on a rope); unset,
+    // always.
+    std::function<bool()> canGetIn;
     // Where he gets out, in the car's axes, tried in turn: the driver's door, the other door,
     // behind and in front. With none free he climbs out onto the roof.
     std::array<Vector3, 4> exitSpots{{{-2.0f, 0, 0.3f}, {2.0f, 0, 0.3f}, {0, 0, -3.4f}, {0, 0, 3.4f}}};
@@ -55,6 +59,8 @@ public:
     VehicleController* driven() const { return driven_.get(); }
     // The nearest car in reach, or none.
     VehicleController* CarInReach() const;
+    // The car he would get into with the enter control now, or none.
+    VehicleController* CarToGetInto() const;
     void GetIn(VehicleController& car);
     void GetOut();
     // Where he would stand getting out of `car` now (feet on the ground).
