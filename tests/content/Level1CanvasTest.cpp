@@ -12,7 +12,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -66,6 +68,33 @@ TEST_F(Level1CanvasTest, EnemyBarsDrawUnderEverythingAndTheWantedStarsShowTheirP
         const GameObject* slot = GameObject::Find("starSlot" + std::to_string(i));
         ASSERT_NE(slot, nullptr);
         EXPECT_TRUE(slot->activeInHierarchy());
+    }
+}
+
+// Keyboard and pad: a panel that holds the game takes the highlight as it comes up; the win panel and
+// the dialogue box, under which the game runs on, take none.
+TEST_F(Level1CanvasTest, PanelsThatHoldTheGameTakeTheHighlight) {
+    const struct {
+        GameObject* panel;
+        const char* first;
+    } rows[] = {{panels.Pausepanel, "Resume"},
+                {panels.youlose, "Restart"},
+                {panels.gunbox, "No"},
+                {panels.Youwon, nullptr},
+                {panels.Diloguebox, nullptr}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.panel->name);
+        EventSystem::SetSelected(nullptr);
+        row.panel->SetActive(true);
+        RunFrames(1);
+        Selectable* selected = EventSystem::currentSelected();
+        if (row.first) {
+            ASSERT_NE(selected, nullptr);
+            EXPECT_EQ(selected->gameObject(), row.panel->transform()->Find(row.first)->gameObject());
+        } else {
+            EXPECT_EQ(selected, nullptr);
+        }
+        row.panel->SetActive(false);
     }
 }
 

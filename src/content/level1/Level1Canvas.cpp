@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/UiParts.h"
+#include "frontend/PanelFocus.h"
 #include "missions/Ok.h"
 #include "missions/UIManager.h"
 #include "missions/YouloseAd.h"
@@ -138,9 +139,17 @@ void BuildDialogue(GameObject* canvas, Level1Canvas::Panels& out) {
     out.Diloguebox->SetActive(false);
 }
 
+// The panels that hold the game take the keyboard and pad highlight, so Return or the pad's A answers
+// them at once. The win panel and the dialogue box do not: the game runs on under them, and the
+// pad's A is also the jump.
+void FocusOn(GameObject* panel, GameObject* button) {
+    panel->AddComponent<PanelFocus>()->first = button->GetComponent<Button>();
+}
+
 void BuildPanels(GameObject* canvas, const Ref<GameObject>& director, Level1Canvas::Panels& out) {
     out.Pausepanel = Panel("Pausepanel", canvas, "Paused", {520, 420});
-    ButtonTo("Resume", out.Pausepanel, "Resume", {0.5f, 0.5f}, {0, 40}, director, "GameResume");
+    FocusOn(out.Pausepanel,
+            ButtonTo("Resume", out.Pausepanel, "Resume", {0.5f, 0.5f}, {0, 40}, director, "GameResume"));
     ButtonTo("Restart", out.Pausepanel, "Restart", {0.5f, 0.5f}, {0, -40}, director, "Restart");
     ButtonTo("Main menu", out.Pausepanel, "Main menu", {0.5f, 0.5f}, {0, -120}, director, "MainMenu");
 
@@ -148,7 +157,8 @@ void BuildPanels(GameObject* canvas, const Ref<GameObject>& director, Level1Canv
     UiParts::Label("Question", UiParts::Element("QuestionBox", out.gunbox, {0.5f, 0.5f}, {0, 20}, {560, 60}),
                    "Visit the weapon shop now?", 26);
     ButtonTo("Yes", out.gunbox, "Yes", {0.5f, 0}, {-130, 40}, director, "Yesselection");
-    ButtonTo("No", out.gunbox, "No", {0.5f, 0}, {130, 40}, director, "No");
+    // Yes leaves the mission for the shop: the highlight starts on staying.
+    FocusOn(out.gunbox, ButtonTo("No", out.gunbox, "No", {0.5f, 0}, {130, 40}, director, "No"));
 
     out.Youwon = Panel("Youwon", canvas, "Mission complete", {620, 440});
     auto* won = out.Youwon->AddComponent<YouwonAd>();
@@ -161,7 +171,8 @@ void BuildPanels(GameObject* canvas, const Ref<GameObject>& director, Level1Canv
 
     out.youlose = Panel("youlose", canvas, "Mission failed", {620, 380});
     out.youlose->AddComponent<YouloseAd>();
-    ButtonTo("Restart", out.youlose, "Restart", {0.5f, 0.5f}, {0, 20}, director, "Restart");
+    FocusOn(out.youlose,
+            ButtonTo("Restart", out.youlose, "Restart", {0.5f, 0.5f}, {0, 20}, director, "Restart"));
     ButtonTo("Main menu", out.youlose, "Main menu", {0.5f, 0.5f}, {0, -60}, director, "MainMenu");
 }
 } // namespace
