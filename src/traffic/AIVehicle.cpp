@@ -419,7 +419,7 @@ void AIVehicle::PlanCrossing() {
 // oncoming car would meet it; once it has left its lane it turns on, as stopping there would block
 // the oncoming lanes.
 void AIVehicle::GiveWayBeforeTurning(float dt) {
-    if (!giveWayOnTurns || !crossing_.planned() || crossing_.turn() != CrossingPath::Turn::Left) return;
+    if (!giveWayOnTurns || !crossing_.planned() || crossing_.turn() == CrossingPath::Turn::Straight) return;
     const float front = crossing_.Along(raycastPoint->position());
     if (front > crossing_.turnStart() || !giveWay_.Holds(*this, crossing_, dt)) return;
     givingWay_ = true;

@@ -86,7 +86,8 @@ public:
     bool followCrossingPaths = false;
     float crossingLookAhead = 5;
     // Turning across the oncoming lanes, the car waits at the edge of the crossing for oncoming
-    // cars that go straight on or turn into the same street (off: it turns into them).
+    // cars that go straight on or turn into the same street, and turning either way for a car beside
+    // it on that side (off: it turns into them).
     bool giveWayOnTurns = false;
     // Before it drives into a crossing the car waits at its edge while a car crossing its way is in
     // it, `crossingHalfWidth` metres or less from its centre (off: it drives in and meets that car
@@ -164,7 +165,7 @@ public:
     bool waitingForPeople() const { return people_.yielding(); }
     // Its place in the queue it waits in this frame.
     const TrafficQueue& queue() const { return queue_; }
-    // Waits this frame at the edge of a crossing for oncoming cars before it turns across them.
+    // Waits this frame before it turns, for oncoming cars or one beside it (`giveWayOnTurns`).
     bool givingWay() const { return givingWay_; }
     // Waits this frame at the edge of a crossing for a car crossing its way in it.
     bool waitingForCrossing() const { return waitingToCross_; }

@@ -12,8 +12,10 @@
 namespace {
 // A car whose centre is this much beyond the crossing's edge still reaches into it, metres.
 constexpr float kReach = 1;
-// Headings further than about 35 degrees from this car's way and from the opposite way cross it.
+// Headings within about 35 degrees of this car's way go its way; of the opposite way, come toward it,
+// and such a car is in its way only once over the centre line (turning across it, or swerving).
 constexpr float kAlongWay = 0.82f;
+constexpr float kCentreLine = -1;
 } // namespace
 
 bool CrossingClear::Holds(const AIVehicle& car, const CrossingPath& path, float halfWidth, float dt) {
@@ -30,10 +32,11 @@ bool CrossingClear::Crossing(const CrossingPath& path, float halfWidth,
     const Transform* t = other.transform();
     const Vector3 p = t->position();
     const float box = halfWidth + kReach;
-    if (std::fabs(path.Along(p)) > box || std::fabs(path.Across(p)) > box) return false;
+    const float across = path.Across(p);
+    if (std::fabs(path.Along(p)) > box || std::fabs(across) > box) return false;
     const Vector3 heading = t->forward();
-    const Vector3 flat = Vector3::Normalize(Vector3(heading.x, 0, heading.z));
-    if (std::fabs(Vector3::Dot(flat, path.in())) > kAlongWay) return false;
+    const float along = Vector3::Dot(Vector3::Normalize(Vector3(heading.x, 0, heading.z)), path.in());
+    if (along > kAlongWay || (along < -kAlongWay && across < kCentreLine)) return false;
     if (const auto* driver = other.GetComponent<AIVehicle>(); driver && driver->wrecked()) return false;
     return other.vehicleSpeed >= TrafficQueue::kRollingSpeed || waited_ < patience;
 }

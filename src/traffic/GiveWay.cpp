@@ -19,15 +19,46 @@ constexpr float kGap = 3;
 constexpr float kStanding = 3;
 // Headings within about 45 degrees of the opposite way are oncoming.
 constexpr float kOpposite = -0.7f;
+// A car going this car's way (headings within about 35 degrees) is alongside on the side it turns to
+// from this far sideways, metres, up to the far kerb, and from this far behind to this far ahead.
+constexpr float kSameWay = 0.82f;
+constexpr float kBesideFrom = 1.2f, kBesideTo = 7;
+constexpr float kBesideBehind = 6, kBesideAhead = 5;
 } // namespace
 
 bool GiveWay::Holds(const AIVehicle& car, const CrossingPath& path, float dt) {
+    const bool left = path.turn() == CrossingPath::Turn::Left;
     for (const VehicleController* other : VehicleController::all()) {
-        if (other->gameObject() == car.gameObject() || !Oncoming(path, *other)) continue;
+        if (other->gameObject() == car.gameObject()) continue;
+        if (!(left && Oncoming(path, *other)) && !Alongside(car, path, *other)) continue;
         waited_ += dt;
         return true;
     }
     return false;
+}
+
+// On a road wide enough for two cars side by side, a car going its way beside it on the side it
+// turns to, which it would turn into. Of two that would turn across each other the one ahead goes.
+bool GiveWay::Alongside(const AIVehicle& car, const CrossingPath& path, const VehicleController& other) const {
+    const Vector3 me = car.transform()->position();
+    const Vector3 p = other.transform()->position();
+    const float ahead = path.Along(p) - path.Along(me);
+    if (ahead < -kBesideBehind || ahead > kBesideAhead) return false;
+    const float side = (path.Across(p) - path.Across(me)) * (path.turn() == CrossingPath::Turn::Right ? 1 : -1);
+    if (side < kBesideFrom || side > kBesideTo) return false;
+    const Vector3 heading = other.transform()->forward();
+    if (Vector3::Dot(Vector3::Normalize(Vector3(heading.x, 0, heading.z)), path.in()) < kSameWay) return false;
+    if (other.vehicleSpeed < kStanding && waited_ >= patience) return false;
+    if (const auto* driver = other.GetComponent<AIVehicle>()) {
+        if (driver->wrecked()) return false;
+        if (driver->givingWay() && ahead < 0) return false;
+        // Turning the same way at the same crossing, it keeps beside this car round the corner.
+        const CrossingPath& its = driver->crossingPath();
+        if (its.planned() && its.turn() == path.turn() &&
+            (its.centre() - path.centre()).sqrMagnitude() < 1)
+            return false;
+    }
+    return true;
 }
 
 bool GiveWay::Oncoming(const CrossingPath& path, const VehicleController& other) const {

@@ -4,11 +4,12 @@ class AIVehicle;
 class CrossingPath;
 class VehicleController;
 
-// Whether a car turning across the oncoming lanes must wait at the edge of the crossing: it does
-// while an oncoming car that goes straight on or turns into the same street is in the crossing or
-// will be within a few seconds. Two cars that turn across each other's lanes pass each other and
-// neither waits. After `patience` seconds the car no longer waits for oncoming cars that stand
-// (they may be waiting for it), so a crossing never locks up.
+// Whether a turning car must wait before it leaves its lane: turning across the oncoming lanes it
+// does while an oncoming car that goes straight on or turns into the same street is in the crossing
+// or will be within a few seconds (two cars that turn across each other's lanes pass each other and
+// neither waits); turning either way it does while a car going its way is beside it on the side it
+// turns to (on a one-way road two cars may drive side by side). After `patience` seconds the car no
+// longer waits for cars that stand (they may be waiting for it), so a crossing never locks up.
 class GiveWay {
 public:
     float patience = 8;
@@ -20,6 +21,7 @@ public:
 
 private:
     bool Oncoming(const CrossingPath& path, const VehicleController& other) const;
+    bool Alongside(const AIVehicle& car, const CrossingPath& path, const VehicleController& other) const;
 
     float waited_ = 0;
 };

@@ -134,9 +134,9 @@ void TrafficFlowScenario::Trace(double now, const VehicleController& car,
     const Vector3 f = car.transform()->forward();
     std::printf(
         "#%d %6.1f (%.1f, %.2f, %.1f) heading %.0f %.0f km/h %s stop %d brake %d accel %.2f steer %.2f "
-        "nodes %s > %s > %s\n",
+        "wheels %.0f held %d nodes %s > %s > %s\n",
         SeqOf(car.transform(), watch), now, p.x, p.y, p.z, std::atan2(f.x, f.z) * 57.29578f, car.vehicleSpeed,
-        Doing(ai), ai->trafficStop, ai->AIBrake, ai->AIAccel, ai->AISteer,
+        Doing(ai), ai->trafficStop, ai->AIBrake, ai->AIAccel, ai->AISteer, car.steerAngle(), car.held(),
         NodeName(ai->lastNode.get()).c_str(), NodeName(ai->currentNode.get()).c_str(),
         NodeName(ai->nextNode.get()).c_str());
     // The rear sensor casts nothing (its length is negative).
@@ -150,6 +150,11 @@ void TrafficFlowScenario::Trace(double now, const VehicleController& car,
         const Transform* root = h.collider->transform()->root();
         std::printf("           ray %d %.1f m: %s #%d\n", i, h.distance,
                     h.collider->gameObject()->name.c_str(), SeqOf(root, watch));
+    }
+    for (const GameObject* person : GameObject::FindGameObjectsWithTag("Human")) {
+        const Vector3 at = person->transform()->position();
+        if (!person->transform()->parent() && Vector3::Distance(at, p) < 6)
+            std::printf("           person at (%.1f, %.1f)\n", at.x, at.z);
     }
 }
 

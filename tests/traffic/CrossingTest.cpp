@@ -113,6 +113,21 @@ TEST_F(CrossingTest, ACarWaitsAtTheEdgeWhileACarCrossesItsWay) {
     }
 }
 
+// A car from the opposite way that stands in the crossing over the centre line (stopped halfway
+// through its turn) is in the way as well: the car waits at the edge for it, only a while as it
+// stands, then drives past it.
+TEST_F(CrossingTest, ACarWaitsAWhileForAnOncomingCarStandingOverTheCentreLine) {
+    AIVehicle* standing = Arrive(North, South, -26);
+    standing->AIActive = false;
+    standing->GetComponent<VehicleController>()->SetStatus(VehicleStatus::EmptyOff);
+    standing->transform()->SetPositionAndRotation({-0.5f, 0.7f, 1}, Quaternion::Euler(0, 155, 0));
+    AIVehicle* car = Arrive(South, North);
+    float waited = 0;
+    Drive(25, [&] { waited += car->waitingForCrossing() ? 0.02f : 0; });
+    EXPECT_NEAR(waited, CrossingClear().patience, 1.0f);
+    EXPECT_TRUE(Through(*car, North));
+}
+
 // A car that drives across in front of this one is let pass: the car brakes for it and drives on
 // behind it, with no horn and no manoeuvre (without the tuning it honks and waits it out).
 TEST_F(CrossingTest, ACarLetsACarDrivingAcrossInFrontPass) {
@@ -132,6 +147,47 @@ TEST_F(CrossingTest, ACarLetsACarDrivingAcrossInFrontPass) {
         EXPECT_EQ(honked, !yields);
         EXPECT_GT(closest, 2.5f) << "the two cars never touch";
         EXPECT_EQ(Through(*car, North), yields);
+        RemoveCars();
+    }
+}
+
+// On a road wide enough for two cars side by side, a car turning waits for the car beside it on the
+// side it turns to, and turns behind it; beside it on the other side, or turning the same way, that
+// car is no reason to wait.
+TEST_F(CrossingTest, ACarTurningWaitsForTheCarBesideItOnThatSide) {
+    struct Case {
+        const char* what;
+        Road to, besideTo;
+        float besideLane;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"turning right, straight on to its right", East, North, 3.5f, true},
+        {"turning left, straight on to its left", West, North, -3.5f, true},
+        {"turning right, straight on to its left", East, North, -3.5f, false},
+        {"both turning right", East, East, 3.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIVehicle* car = Arrive(South, c.to, 0, 0);
+        AIVehicle* beside = Arrive(South, c.besideTo, 1, c.besideLane);
+        // A one-way road: each keeps the lane it drew.
+        for (AIVehicle* ai : {car, beside}) {
+            ai->oneWay = true;
+            ai->maxWidthDistance = 3.5f;
+        }
+        car->widthDistance = 0;
+        beside->widthDistance = c.besideLane;
+        float waited = 0, closest = 1e9f;
+        Drive(16, [&] {
+            waited += car->givingWay() ? 0.02f : 0;
+            closest = std::min(closest,
+                               Vector3::Distance(car->transform()->position(), beside->transform()->position()));
+        });
+        EXPECT_EQ(waited > 0.3f, c.waits) << waited;
+        EXPECT_GT(closest, 2.2f) << "the two cars never touch";
+        EXPECT_TRUE(Through(*car, c.to));
+        EXPECT_TRUE(Through(*beside, c.besideTo));
         RemoveCars();
     }
 }
