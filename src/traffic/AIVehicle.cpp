@@ -133,6 +133,7 @@ void AIVehicle::DummyUpdate() {
     queue_.StartFrame();
     people_.StartFrame();
     givingWay_ = false;
+    heldForCrossing_ = waitingToCross_;
     waitingToCross_ = false;
     holdSpeed_ = 1e9f;
     currentFwdSpeed = forwardSpeed;
@@ -303,14 +304,17 @@ void AIVehicle::HonkAndWait(float minWait, float maxWait) {
     RearGear = true;
 }
 
-// Another car driving on, close in front (across its way: one going its way queues it): brake and
-// let it pass.
+// Another car driving on, close in front (across its way: one going its way queues it), or any car
+// while it waits at the edge of a crossing for the cars in it: brake and let it pass. Waiting for
+// the crossing ends after a while for cars that stand; then such a car is an obstacle.
 bool AIVehicle::LetsCarPass(const RaycastHit& hit) {
-    if (!yieldToPassingCars || !hit.collider) return false;
+    if (!hit.collider) return false;
     const Transform* root = hit.collider->transform()->root();
     if (root == transform()) return false;
     const auto* car = root->gameObject()->GetComponent<VehicleController>();
-    if (!car || car->vehicleSpeed < TrafficQueue::kRollingSpeed) return false;
+    if (!car) return false;
+    const bool passing = yieldToPassingCars && car->vehicleSpeed >= TrafficQueue::kRollingSpeed;
+    if (!passing && !heldForCrossing_) return false;
     AIBrake = true;
     return true;
 }

@@ -230,6 +230,8 @@ private:
     bool givingWay_ = false;
     CrossingClear crossingClear_;
     bool waitingToCross_ = false;
+    // It waited for the crossing to clear last frame: the cars its sensors see there are waited for.
+    bool heldForCrossing_ = false;
     // Speed, km/h, at which the car can still stop at the edge of the crossing it waits at.
     float holdSpeed_ = 1e9f;
     // Speed, km/h, at which it could still stop short of people in its way.

@@ -39,23 +39,25 @@ bool GiveWay::Holds(const AIVehicle& car, const CrossingPath& path, float dt) {
 
 // On a road wide enough for two cars side by side, a car going its way beside it on the side it
 // turns to, which it would turn into. Of two that would turn across each other the one ahead goes.
-bool GiveWay::Alongside(const AIVehicle& car, const CrossingPath& path, const VehicleController& other) const {
+bool GiveWay::Alongside(const AIVehicle& car, const CrossingPath& path,
+                        const VehicleController& other) const {
     const Vector3 me = car.transform()->position();
     const Vector3 p = other.transform()->position();
     const float ahead = path.Along(p) - path.Along(me);
     if (ahead < -kBesideBehind || ahead > kBesideAhead) return false;
-    const float side = (path.Across(p) - path.Across(me)) * (path.turn() == CrossingPath::Turn::Right ? 1 : -1);
+    const float side =
+        (path.Across(p) - path.Across(me)) * (path.turn() == CrossingPath::Turn::Right ? 1 : -1);
     if (side < kBesideFrom || side > kBesideTo) return false;
     const Vector3 heading = other.transform()->forward();
-    if (Vector3::Dot(Vector3::Normalize(Vector3(heading.x, 0, heading.z)), path.in()) < kSameWay) return false;
+    if (Vector3::Dot(Vector3::Normalize(Vector3(heading.x, 0, heading.z)), path.in()) < kSameWay)
+        return false;
     if (other.vehicleSpeed < kStanding && waited_ >= patience) return false;
     if (const auto* driver = other.GetComponent<AIVehicle>()) {
         if (driver->wrecked()) return false;
         if (driver->givingWay() && ahead < 0) return false;
         // Turning the same way at the same crossing, it keeps beside this car round the corner.
         const CrossingPath& its = driver->crossingPath();
-        if (its.planned() && its.turn() == path.turn() &&
-            (its.centre() - path.centre()).sqrMagnitude() < 1)
+        if (its.planned() && its.turn() == path.turn() && (its.centre() - path.centre()).sqrMagnitude() < 1)
             return false;
     }
     return true;

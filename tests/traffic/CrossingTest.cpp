@@ -128,6 +128,23 @@ TEST_F(CrossingTest, ACarWaitsAWhileForAnOncomingCarStandingOverTheCentreLine) {
     EXPECT_TRUE(Through(*car, North));
 }
 
+// Waiting at the edge for a car that stands across its lane in the crossing, right in front of its
+// sensors, the car does not honk at it: it waits its while for the crossing to clear, and only a car
+// still standing there after that is an obstacle.
+TEST_F(CrossingTest, ACarWaitingForTheCrossingDoesNotHonkAtTheCarItWaitsFor) {
+    AIVehicle* standing = Arrive(East, West, -26);
+    standing->AIActive = false;
+    standing->GetComponent<VehicleController>()->SetStatus(VehicleStatus::EmptyOff);
+    standing->transform()->SetPositionAndRotation({3.25f, 0.7f, -2.5f}, Quaternion::Euler(0, -90, 0));
+    AIVehicle* car = Arrive(South, North);
+    float waited = 0, honkedAt = -1;
+    Drive(20, [&] {
+        waited += car->waitingForCrossing() ? 0.02f : 0;
+        if (honkedAt < 0 && car->rearGear()) honkedAt = waited;
+    });
+    EXPECT_NEAR(honkedAt, CrossingClear().patience, 1.0f) << "waited " << waited << " s in all";
+}
+
 // A car that drives across in front of this one is let pass: the car brakes for it and drives on
 // behind it, with no horn and no manoeuvre (without the tuning it honks and waits it out).
 TEST_F(CrossingTest, ACarLetsACarDrivingAcrossInFrontPass) {
@@ -181,8 +198,8 @@ TEST_F(CrossingTest, ACarTurningWaitsForTheCarBesideItOnThatSide) {
         float waited = 0, closest = 1e9f;
         Drive(16, [&] {
             waited += car->givingWay() ? 0.02f : 0;
-            closest = std::min(closest,
-                               Vector3::Distance(car->transform()->position(), beside->transform()->position()));
+            closest = std::min(
+                closest, Vector3::Distance(car->transform()->position(), beside->transform()->position()));
         });
         EXPECT_EQ(waited > 0.3f, c.waits) << waited;
         EXPECT_GT(closest, 2.2f) << "the two cars never touch";
