@@ -244,15 +244,18 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
         // backing away.
         const bool near = i == 1 ? d < 5 : d < 0.5f;
         bool behindLight = false;
-        const int rank = RearGear ? 0 : TrafficQueue::PlaceBehind(*this, h, near, behindLight);
+        // The driver of what was hit, looked up once for the queue, the brake copy and letting it pass.
+        const AIVehicle* other = TrafficQueue::DriverHit(h);
+        const AIVehicle* followed = TrafficQueue::Followed(*this, other);
+        const int rank = RearGear ? 0 : TrafficQueue::PlaceBehind(followed, near, behindLight);
         if (rank > 0) {
             AIBrake = true;
             queue_.Join(rank, behindLight);
         }
         const bool ahead = rank > 0;
-        if (near && !RearGear && BacksTowardThis(h)) BackOff();
-        const bool steers = !keepLaneBehindCars || !TrafficQueue::Followed(*this, h);
-        const bool obstacle = near && !ahead && !LetsCarPass(h);
+        if (near && !RearGear && BacksTowardThis(followed)) BackOff();
+        const bool steers = !keepLaneBehindCars || !followed;
+        const bool obstacle = near && !ahead && !LetsCarPass(other);
         switch (i) {
         case 0:
         case 3:
@@ -274,7 +277,7 @@ void AIVehicle::ReadSensors(float& front, float& side, bool& hit) {
             if (vehicleSpeed > 0) AIBrake = true;
             break;
         }
-        CopyQueuedBrake(h);
+        CopyQueuedBrake(other);
         hit = true;
     }
     // A person right at the car, too near for the sensors (at a corner, alongside), who would walk
@@ -307,32 +310,24 @@ void AIVehicle::HonkAndWait(float minWait, float maxWait) {
 // Another car driving on, close in front (across its way: one going its way queues it), or any car
 // while it waits at the edge of a crossing for the cars in it: brake and let it pass. Waiting for
 // the crossing ends after a while for cars that stand; then such a car is an obstacle.
-bool AIVehicle::LetsCarPass(const RaycastHit& hit) {
-    if (!hit.collider) return false;
-    const Transform* root = hit.collider->transform()->root();
-    if (root == transform()) return false;
-    const auto* car = root->gameObject()->GetComponent<VehicleController>();
-    if (!car) return false;
-    const bool passing = yieldToPassingCars && car->vehicleSpeed >= TrafficQueue::kRollingSpeed;
+bool AIVehicle::LetsCarPass(const AIVehicle* other) {
+    if (!other || other == this) return false;
+    const bool passing = yieldToPassingCars && other->vehicleSpeed >= TrafficQueue::kRollingSpeed;
     if (!passing && !heldForCrossing_) return false;
     AIBrake = true;
     return true;
 }
 
 // A car standing at a red light ahead, facing along or against this one: brake with it.
-void AIVehicle::CopyQueuedBrake(const RaycastHit& hit) {
-    if (!hit.collider) return;
-    Transform* root = hit.collider->transform()->root();
-    const AIVehicle* other = root->gameObject()->GetComponent<AIVehicle>();
+void AIVehicle::CopyQueuedBrake(const AIVehicle* other) {
     if (!other || !other->trafficStop) return;
-    if (std::fabs(Quaternion::Dot(transform()->rotation(), root->rotation())) > 0.5f)
+    if (std::fabs(Quaternion::Dot(transform()->rotation(), other->transform()->rotation())) > 0.5f)
         AIBrake = other->AIBrake;
 }
 
 // The car ahead, going this car's way, backs up toward it: the queue backs up with it.
-bool AIVehicle::BacksTowardThis(const RaycastHit& hit) const {
-    const AIVehicle* other = TrafficQueue::Followed(*this, hit);
-    return other && other->RearGear && other->stopTimer == 3 && other->AIAccel < 0;
+bool AIVehicle::BacksTowardThis(const AIVehicle* followed) const {
+    return followed && followed->RearGear && followed->stopTimer == 3 && followed->AIAccel < 0;
 }
 
 // Straight into the reverse of the obstacle manoeuvre, no horn and no wait; the next frames report

@@ -179,9 +179,9 @@ public:
 private:
     void ReadSensors(float& front, float& side, bool& hit);
     void HonkAndWait(float minWait, float maxWait);
-    void CopyQueuedBrake(const RaycastHit& hit);
+    void CopyQueuedBrake(const AIVehicle* other);
     bool YieldsToPerson();
-    bool BacksTowardThis(const RaycastHit& hit) const;
+    bool BacksTowardThis(const AIVehicle* followed) const;
     void BackOff();
     bool Reached(const Transform& node) const;
     bool RearBlocked();
@@ -193,7 +193,7 @@ private:
     void GiveWayBeforeTurning(float dt);
     void WaitForClearCrossing(float dt);
     void HoldShortBy(float room);
-    bool LetsCarPass(const RaycastHit& hit);
+    bool LetsCarPass(const AIVehicle* other);
     void SlowForPeopleAhead();
     void MeleeHit(int& counter, float pushFactor);
     void WreckParts();

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
-#include "platform/vehicle/VehicleController.h"
 #include "traffic/AIVehicle.h"
 #include "traffic/CrossingPath.h"
 #include "traffic/TrafficQueue.h"
@@ -19,24 +16,23 @@ constexpr float kCentreLine = -1;
 } // namespace
 
 bool CrossingClear::Holds(const AIVehicle& car, const CrossingPath& path, float halfWidth, float dt) {
-    for (const VehicleController* other : VehicleController::all()) {
-        if (other->gameObject() == car.gameObject() || !Crossing(path, halfWidth, *other)) continue;
+    for (const CarSnapshot::Car& other : CarSnapshot::ThisFrame()) {
+        if (other.driver == &car || !Crossing(path, halfWidth, other)) continue;
         waited_ += dt;
         return true;
     }
     return false;
 }
 
-bool CrossingClear::Crossing(const CrossingPath& path, float halfWidth,
-                             const VehicleController& other) const {
-    const Transform* t = other.transform();
-    const Vector3 p = t->position();
+bool CrossingClear::Crossing(const CrossingPath& path, float halfWidth, const CarSnapshot::Car& other) const {
+    const Vector3& p = other.position;
     const float box = halfWidth + kReach;
+    const float dx = p.x - path.centre().x, dz = p.z - path.centre().z;
+    if (dx * dx + dz * dz > 2 * box * box) return false;
     const float across = path.Across(p);
     if (std::fabs(path.Along(p)) > box || std::fabs(across) > box) return false;
-    const Vector3 heading = t->forward();
-    const float along = Vector3::Dot(Vector3::Normalize(Vector3(heading.x, 0, heading.z)), path.in());
+    const float along = Vector3::Dot(other.heading, path.in());
     if (along > kAlongWay || (along < -kAlongWay && across < kCentreLine)) return false;
-    if (const auto* driver = other.GetComponent<AIVehicle>(); driver && driver->wrecked()) return false;
-    return other.vehicleSpeed >= TrafficQueue::kRollingSpeed || waited_ < patience;
+    if (other.driver && other.driver->wrecked()) return false;
+    return other.speed >= TrafficQueue::kRollingSpeed || waited_ < patience;
 }

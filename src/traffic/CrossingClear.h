@@ -1,8 +1,9 @@
 #pragma once
 
+#include "traffic/CarSnapshot.h"
+
 class AIVehicle;
 class CrossingPath;
-class VehicleController;
 
 // Whether a car about to drive into a crossing must wait at its edge: it does while a car that
 // crosses its way is in the crossing (one still turning or clearing it when the lights changed,
@@ -19,7 +20,7 @@ public:
     void Reset() { waited_ = 0; }
 
 private:
-    bool Crossing(const CrossingPath& path, float halfWidth, const VehicleController& other) const;
+    bool Crossing(const CrossingPath& path, float halfWidth, const CarSnapshot::Car& other) const;
 
     float waited_ = 0;
 };

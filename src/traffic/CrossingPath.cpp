@@ -110,11 +110,3 @@ Vector3 CrossingPath::Aim(const Vector3& position, float lookAhead) {
 bool CrossingPath::Through(const Vector3& position) const {
     return count_ > 0 && Vector3::Dot(Vector3(position.x, 0, position.z) - exit_, out_) > 0;
 }
-
-float CrossingPath::Along(const Vector3& position) const {
-    return Vector3::Dot(Vector3(position.x, 0, position.z) - centre_, in_);
-}
-
-float CrossingPath::Across(const Vector3& position) const {
-    return Vector3::Dot(Vector3(position.x, 0, position.z) - centre_, RightOf(in_));
-}

@@ -33,8 +33,12 @@ public:
     const Vector3& in() const { return in_; }
     // How far `position` lies along the arriving direction from the crossing's centre (negative
     // before it) and how far to the right of it.
-    float Along(const Vector3& position) const;
-    float Across(const Vector3& position) const;
+    float Along(const Vector3& position) const {
+        return (position.x - centre_.x) * in_.x + (position.z - centre_.z) * in_.z;
+    }
+    float Across(const Vector3& position) const {
+        return (position.x - centre_.x) * in_.z - (position.z - centre_.z) * in_.x;
+    }
     // Where the car leaves its lane to turn, along the arriving direction.
     float turnStart() const { return turnStart_; }
 

@@ -1,8 +1,6 @@
 #include "traffic/GiveWay.h"
 
-#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/vehicle/VehicleController.h"
 #include "traffic/AIVehicle.h"
 #include "traffic/CrossingPath.h"
 
@@ -24,13 +22,15 @@ constexpr float kOpposite = -0.7f;
 constexpr float kSameWay = 0.82f;
 constexpr float kBesideFrom = 1.2f, kBesideTo = 7;
 constexpr float kBesideBehind = 6, kBesideAhead = 5;
+constexpr float kBesideReach2 = kBesideTo * kBesideTo + kBesideBehind * kBesideBehind;
 } // namespace
 
 bool GiveWay::Holds(const AIVehicle& car, const CrossingPath& path, float dt) {
     const bool left = path.turn() == CrossingPath::Turn::Left;
-    for (const VehicleController* other : VehicleController::all()) {
-        if (other->gameObject() == car.gameObject()) continue;
-        if (!(left && Oncoming(path, *other)) && !Alongside(car, path, *other)) continue;
+    const Vector3 me = car.transform()->position();
+    for (const CarSnapshot::Car& other : CarSnapshot::ThisFrame()) {
+        if (other.driver == &car) continue;
+        if (!(left && Oncoming(path, other)) && !Alongside(me, path, other)) continue;
         waited_ += dt;
         return true;
     }
@@ -39,20 +39,18 @@ bool GiveWay::Holds(const AIVehicle& car, const CrossingPath& path, float dt) {
 
 // On a road wide enough for two cars side by side, a car going its way beside it on the side it
 // turns to, which it would turn into. Of two that would turn across each other the one ahead goes.
-bool GiveWay::Alongside(const AIVehicle& car, const CrossingPath& path,
-                        const VehicleController& other) const {
-    const Vector3 me = car.transform()->position();
-    const Vector3 p = other.transform()->position();
+bool GiveWay::Alongside(const Vector3& me, const CrossingPath& path, const CarSnapshot::Car& other) const {
+    const Vector3& p = other.position;
+    const float dx = p.x - me.x, dz = p.z - me.z;
+    if (dx * dx + dz * dz > kBesideReach2) return false;
     const float ahead = path.Along(p) - path.Along(me);
     if (ahead < -kBesideBehind || ahead > kBesideAhead) return false;
     const float side =
         (path.Across(p) - path.Across(me)) * (path.turn() == CrossingPath::Turn::Right ? 1 : -1);
     if (side < kBesideFrom || side > kBesideTo) return false;
-    const Vector3 heading = other.transform()->forward();
-    if (Vector3::Dot(Vector3::Normalize(Vector3(heading.x, 0, heading.z)), path.in()) < kSameWay)
-        return false;
-    if (other.vehicleSpeed < kStanding && waited_ >= patience) return false;
-    if (const auto* driver = other.GetComponent<AIVehicle>()) {
+    if (Vector3::Dot(other.heading, path.in()) < kSameWay) return false;
+    if (other.speed < kStanding && waited_ >= patience) return false;
+    if (const AIVehicle* driver = other.driver) {
         if (driver->wrecked()) return false;
         if (driver->givingWay() && ahead < 0) return false;
         // Turning the same way at the same crossing, it keeps beside this car round the corner.
@@ -63,23 +61,20 @@ bool GiveWay::Alongside(const AIVehicle& car, const CrossingPath& path,
     return true;
 }
 
-bool GiveWay::Oncoming(const CrossingPath& path, const VehicleController& other) const {
-    const Transform* t = other.transform();
-    const Vector3 p = t->position();
+bool GiveWay::Oncoming(const CrossingPath& path, const CarSnapshot::Car& other) const {
+    const Vector3& p = other.position;
     const float along = path.Along(p);
     const float across = path.Across(p);
     if (along < kPassed || across < kLanesFrom || across > kLanesTo) return false;
-    const Vector3 heading = t->forward();
-    if (Vector3::Dot(Vector3::Normalize(Vector3(heading.x, 0, heading.z)), path.in()) > kOpposite)
-        return false;
-    const bool standing = other.vehicleSpeed < kStanding;
+    if (Vector3::Dot(other.heading, path.in()) > kOpposite) return false;
+    const bool standing = other.speed < kStanding;
     if (standing && waited_ >= patience) return false;
-    if (const auto* driver = other.GetComponent<AIVehicle>()) {
+    if (const AIVehicle* driver = other.driver) {
         if (driver->wrecked() || driver->trafficStop) return false;
         // Turning across this car's lanes too, it passes this car on its left: no conflict.
         if (driver->turnsAcrossAt(path.centre())) return false;
     }
     if (along < kCrossingReach) return true;
-    const float speed = other.vehicleSpeed / 3.6f;
+    const float speed = other.speed / 3.6f;
     return !standing && (along - kCrossingReach) < speed * kGap;
 }

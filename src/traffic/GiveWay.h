@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/core/Vector3.h"
+#include "traffic/CarSnapshot.h"
+
 class AIVehicle;
 class CrossingPath;
-class VehicleController;
 
 // Whether a turning car must wait before it leaves its lane: turning across the oncoming lanes it
 // does while an oncoming car that goes straight on or turns into the same street is in the crossing
@@ -20,8 +22,8 @@ public:
     float waited() const { return waited_; }
 
 private:
-    bool Oncoming(const CrossingPath& path, const VehicleController& other) const;
-    bool Alongside(const AIVehicle& car, const CrossingPath& path, const VehicleController& other) const;
+    bool Oncoming(const CrossingPath& path, const CarSnapshot::Car& other) const;
+    bool Alongside(const Vector3& me, const CrossingPath& path, const CarSnapshot::Car& other) const;
 
     float waited_ = 0;
 };

@@ -31,23 +31,24 @@ void TrafficQueue::Remember(bool heads, float dt) {
     }
 }
 
-const AIVehicle* TrafficQueue::Followed(const AIVehicle& self, const RaycastHit& hit) {
-    if (!hit.collider) return nullptr;
+const AIVehicle* TrafficQueue::Followed(const AIVehicle& self, const AIVehicle* other) {
+    if (!other || other == &self || other->wrecked()) return nullptr;
     const Transform* me = self.transform();
-    Transform* root = hit.collider->transform()->root();
-    if (root == me) return nullptr;
-    const AIVehicle* other = root->gameObject()->GetComponent<AIVehicle>();
-    const bool follows = other && !other->wrecked() &&
-                         std::fabs(Quaternion::Dot(me->rotation(), root->rotation())) > 0.5f &&
-                         Vector3::Dot(root->position() - me->position(), root->forward()) > 0;
+    const Transform* it = other->transform();
+    const bool follows = std::fabs(Quaternion::Dot(me->rotation(), it->rotation())) > 0.5f &&
+                         Vector3::Dot(it->position() - me->position(), it->forward()) > 0;
     return follows ? other : nullptr;
+}
+
+const AIVehicle* TrafficQueue::DriverHit(const RaycastHit& hit) {
+    return hit.collider ? hit.collider->transform()->root()->gameObject()->GetComponent<AIVehicle>()
+                        : nullptr;
 }
 
 // Behind a car facing this one's way within the queue's turn, driving away from it and not backing
 // off an obstacle itself, that stands at a light (place 1), waits in a queue itself (its place + 1),
 // rolls on while near (1) or was just let go by either (as it was).
-int TrafficQueue::PlaceBehind(const AIVehicle& self, const RaycastHit& hit, bool near, bool& behindLight) {
-    const AIVehicle* other = Followed(self, hit);
+int TrafficQueue::PlaceBehind(const AIVehicle* other, bool near, bool& behindLight) {
     if (!other) return 0;
     // Backing up, the car ahead heads no queue: the cars behind it back up too.
     if (other->rearGear() && other->stopTime() == 3) return 0;

@@ -29,11 +29,13 @@ public:
     int rank() const { return rank_; }
     bool behindLight() const { return light_; }
 
-    // The car hit, if it is a driven car ahead of `self` facing its way within the queue's turn.
-    static const AIVehicle* Followed(const AIVehicle& self, const RaycastHit& hit);
-    // `self`'s place behind the car hit, 0 when that car heads no queue for it; `near`: close
+    // The driver of the car hit (on its root object), if any.
+    static const AIVehicle* DriverHit(const RaycastHit& hit);
+    // `other`, if it is a driven car ahead of `self` facing its way within the queue's turn.
+    static const AIVehicle* Followed(const AIVehicle& self, const AIVehicle* other);
+    // The place behind `followed` (a car `Followed` gave), 0 when it heads no queue; `near`: close
     // behind it. Sets `behindLight` when a red light heads that queue.
-    static int PlaceBehind(const AIVehicle& self, const RaycastHit& hit, bool near, bool& behindLight);
+    static int PlaceBehind(const AIVehicle* followed, bool near, bool& behindLight);
 
 private:
     int rank_ = 0;
