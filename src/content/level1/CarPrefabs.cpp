@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/level1/FireFlicker.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -132,9 +133,10 @@ GameObject* BuildCar(const char* name, const char* tag, const Color& paint, bool
     return car;
 }
 
-// Flames: a few bright, overlapping boxes that flicker by being many.
+// Flames: bright, overlapping blobs licking up and down, and puffs of smoke rising from them.
 GameObject* BuildFire() {
     GameObject* fire = GameObject::Create("Fire");
+    auto* flicker = fire->AddComponent<FireFlicker>();
     const Color flames[] = {{1, 0.45f, 0.05f}, {1, 0.75f, 0.1f}, {0.9f, 0.2f, 0.02f}};
     for (int i = 0; i < 6; ++i) {
         const float x = static_cast<float>(i % 3 - 1) * 0.45f, z = static_cast<float>(i / 3) * 0.9f - 0.45f;
@@ -142,8 +144,15 @@ GameObject* BuildFire() {
             Part("Flame", fire, {x, 1.1f + 0.2f * static_cast<float>(i % 2), z},
                  {0.5f, 0.9f + 0.3f * static_cast<float>(i % 3), 0.5f}, flames[i % 3], Mesh::Sphere());
         flame->GetComponent<MeshRenderer>()->castShadows = false;
+        flicker->flames.emplace_back(flame->transform());
     }
-    Part("Smoke", fire, {0, 2.4f, 0}, {1.4f, 1.2f, 1.4f}, {0.15f, 0.15f, 0.15f, 0.7f}, Mesh::Sphere());
+    for (int i = 0; i < 3; ++i) {
+        GameObject* puff =
+            Part("Smoke", fire, {0.2f * static_cast<float>(i - 1), 1.9f, 0.15f * static_cast<float>(i % 2)},
+                 {0.9f, 0.8f, 0.9f}, {0.12f, 0.12f, 0.12f, 0.55f}, Mesh::Sphere());
+        puff->GetComponent<MeshRenderer>()->castShadows = false;
+        flicker->puffs.emplace_back(puff->transform());
+    }
     return fire;
 }
 } // namespace
