@@ -101,11 +101,13 @@ TEST_F(WindowedPlayTest, EscapeShowsThePausePanelAndNoTouchControlsShowWithoutTo
             pixels + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
-    // The Resume button, 40 reference pixels above the centre: the panels' yellow.
+    // The Resume button, 40 reference pixels above the centre: the panels' yellow, darkened by the
+    // keyboard's highlight, which it takes as the panel comes up.
     const auto resume = pixel(w / 2, h / 2 - 40 * h / 720);
-    EXPECT_GT(resume[0], 180);
-    EXPECT_GT(resume[1], 150);
-    EXPECT_LT(resume[2], 90);
+    EXPECT_GT(resume[0], 120);
+    EXPECT_LT(resume[0], 175);
+    EXPECT_GT(resume[1], 95);
+    EXPECT_LT(resume[2], 60);
     // Where the touch layout's move stick would sit, bottom left, nothing is drawn in its grey.
     const auto stick = pixel(180 * w / 1280, h - 180 * h / 720);
     EXPECT_FALSE(std::abs(stick[0] - stick[1]) < 12 && std::abs(stick[1] - stick[2]) < 12 && stick[0] > 150)

@@ -34,11 +34,14 @@ GameObject* Panel(const std::string& name, GameObject* canvas, const std::string
 
 GameObject* ButtonTo(const std::string& name, GameObject* parent, const std::string& caption, Vector2 anchor,
                      Vector2 position, const Ref<GameObject>& target, const std::string& operation) {
-    return UiParts::ButtonWith(name, parent, caption, anchor, position, {220, 64}, ButtonColor,
-                               [target, operation] {
-                                   if (target) target->SendEvent(operation);
-                               })
-        ->gameObject();
+    Button* button = UiParts::ButtonWith(name, parent, caption, anchor, position, {220, 64}, ButtonColor,
+                                         [target, operation] {
+                                             if (target) target->SendEvent(operation);
+                                         });
+    // The highlight the keyboard and the pad move is as plain as the menu's.
+    button->colors.highlightedColor = Color{0.85f, 0.85f, 0.85f, 1};
+    button->colors.selectedColor = Color{0.62f, 0.62f, 0.62f, 1};
+    return button->gameObject();
 }
 
 // How far out of a five-pointed star's outline a point of the unit square lies: at most 1 inside.
