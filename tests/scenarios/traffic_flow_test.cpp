@@ -294,14 +294,16 @@ TrafficFlowScenario::Figures TrafficFlowScenario::Run(uint32_t seed) {
     return out;
 }
 
-// Aimed at none standing and none leaving its road; now and then a car still stands over 20 s
-// behind one that honks and backs off at a crossing, or is knocked onto the kerb.
+// Aimed at none standing and none leaving its road. Over a sweep of ten more seeds a run still has
+// up to two cars that stand over 20 s, most of them waiting for people who walk on into the car at
+// a crossing, and one car in one run left its road for a moment: the limits leave that much room,
+// so that a change elsewhere in the frame's order does not fail them by itself.
 void TrafficFlowScenario::Check(const Figures& f) {
     EXPECT_GE(f.fewest, 55) << "the spawner keeps the budget";
     EXPECT_GE(f.worstMinute, 0.85) << "in every minute nearly every car got somewhere: no crossing locked up";
     EXPECT_LE(f.stood20, 3) << "cars that stood longer than 20 s but at a red light:" << f.stood;
-    EXPECT_LE(f.offRoadCars, 2) << "cars that left their road, for how long and where first:" << f.offRoad;
-    EXPECT_LE(f.offShare, 0.0005) << "share of the cars' time outside their roads";
+    EXPECT_LE(f.offRoadCars, 1) << "cars that left their road, for how long and where first:" << f.offRoad;
+    EXPECT_LE(f.offShare, 0.0001) << "share of the cars' time outside their roads";
 }
 
 TEST_F(TrafficFlowScenario, SixtyCarsKeepMovingWithinTheirRoads) {
