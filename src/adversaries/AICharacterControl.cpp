@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "adversaries/CarWait.h"
 #include "missions/ScoreManager.h"
 #include "missions/UIManager.h"
 #include "platform/anim/Animator.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -41,6 +43,23 @@ constexpr int kTargetAreas = 1 << NavMeshArea::Walkable;
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+
+// A car that keeps a walker waiting this long sends him another way.
+constexpr float kGiveUpSeconds = 4;
+// Draws for a target on the far side of the walker from that car.
+constexpr int kAwayDraws = 4;
+
+// Where the walker's path takes him next, at his walking speed, whether or not he is held.
+Vector3 WayAhead(const NavMeshAgent& a, const Vector3& at) {
+    Vector3 corners[2];
+    bool reachesEnd = false;
+    const int n = a.PathCorners(corners, 2, reachesEnd);
+    for (int i = 0; i < n; ++i) {
+        const Vector3 d(corners[i].x - at.x, 0, corners[i].z - at.z);
+        if (d.sqrMagnitude() > 0.01f) return d.normalized() * a.speed;
+    }
+    return Vector3::zero();
+}
 } // namespace
 
 void AICharacterControl::Awake() {
@@ -61,10 +80,42 @@ void AICharacterControl::Update() {
 void AICharacterControl::DummyUpdate() {
     NavMeshAgent* a = agent_.get();
     if (!a || !a->enabled() || a->pathPending()) return;
-    MuckAbout();
-    const bool walking = a->isOnNavMesh() && a->remainingDistance() > a->stoppingDistance;
+    // Let go this frame, the agent still stands: it keeps its way rather than drawing a new one.
+    const bool wasWaiting = heldFor_ > 0;
+    const bool waiting = MindCars(*a);
+    if (!waiting && !wasWaiting) MuckAbout();
+    const bool walking = !waiting && a->isOnNavMesh() && a->remainingDistance() > a->stoppingDistance;
     const Vector3 motion = walking ? a->desiredVelocity() * 0.5f : Vector3::zero();
     if (character_) character_->Move(motion, false, false);
+}
+
+// Holds, or steps back, for the cars round him; he is held rather than wandering on while he waits.
+bool AICharacterControl::MindCars(NavMeshAgent& a) {
+    const Vector3 at = transform()->position();
+    const CarWait::Verdict verdict =
+        a.isOnNavMesh() && a.hasPath() ? CarWait::Look(at, WayAhead(a, at)) : CarWait::Verdict{};
+    const bool waiting = verdict.step != CarWait::Step::Go;
+    a.isStopped = waiting;
+    if (!waiting) {
+        heldFor_ = 0;
+        return false;
+    }
+    if (verdict.step == CarWait::Step::StepBack)
+        transform()->SetPosition(at + verdict.away * (a.speed * 0.5f * Time::deltaTime()));
+    heldFor_ += Time::deltaTime();
+    if (heldFor_ >= kGiveUpSeconds) WalkAwayFrom(a, at, verdict.away);
+    return true;
+}
+
+// Another target, one on his side of the car if the draws give one.
+void AICharacterControl::WalkAwayFrom(NavMeshAgent& a, const Vector3& at, const Vector3& away) {
+    heldFor_ = 0;
+    Vector3 target = GetRandomTargetPoint();
+    for (int draw = 1; draw < kAwayDraws && Finite(target) && Vector3::Dot(target - at, away) < 0; ++draw)
+        target = GetRandomTargetPoint();
+    if (!Finite(target)) return;
+    a.isStopped = false;
+    a.SetDestination(target);
 }
 
 void AICharacterControl::MuckAbout() {
@@ -210,4 +261,5 @@ void AICharacterControl::Inspect(Inspector& in) {
     in.Field("maxBoundsPoint", maxBoundsPoint);
     in.Field("boundsSize", std::isfinite(boundsSize) ? boundsSize : -1.0f);
     in.Field("findTarget", findTarget);
+    in.Field("heldFor", heldFor_);
 }

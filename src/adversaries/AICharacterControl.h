@@ -17,7 +17,9 @@ class Transform;
 // A pedestrian: wanders from one random point of the navigation mesh to the next, its motor given
 // half the velocity its agent asks for, and dies (ragdoll and a cry) to the hero's blows, shots,
 // bullets and web balls, each kill worth 10 points and a step of the wanted level. A car faster
-// than kRunOverSpeed knocks it limp and it is cleared away, without points or wanted level.
+// than kRunOverSpeed knocks it limp and it is cleared away, without points or wanted level. It
+// minds the cars (CarWait): waits at the kerb for one in its way, never walks into one, and goes
+// another way when one keeps it waiting.
 class AICharacterControl : public Behaviour {
 public:
     // Units per second a car must beat to run a pedestrian over.
@@ -60,6 +62,8 @@ public:
     static int corpseCount();
 
 private:
+    bool MindCars(NavMeshAgent& a);
+    void WalkAwayFrom(NavMeshAgent& a, const Vector3& at, const Vector3& away);
     void KillSteps(GameObject* projectile);
     void GoLimp();
     void PlayDeathCry();
@@ -72,6 +76,8 @@ private:
     Vector3 maxBoundsPoint;
     float boundsSize = -std::numeric_limits<float>::infinity();
     bool findTarget = false;
+    // How long cars have held him up without a break.
+    float heldFor_ = 0;
     // Set by the first kill: hits arriving later in the same frame, before the component is gone,
     // must not kill again.
     bool dead_ = false;
