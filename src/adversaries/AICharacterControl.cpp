@@ -45,9 +45,9 @@ bool Finite(const Vector3& v) {
 }
 
 // A car that keeps a walker waiting this long sends him another way.
-constexpr float kGiveUpSeconds = 4;
+constexpr float kGiveUpSeconds = 2.5f;
 // Draws for a target on the far side of the walker from that car.
-constexpr int kAwayDraws = 4;
+constexpr int kAwayDraws = 8;
 
 // Where the walker's path takes him next, at his walking speed, whether or not he is held.
 Vector3 WayAhead(const NavMeshAgent& a, const Vector3& at) {
@@ -80,10 +80,10 @@ void AICharacterControl::Update() {
 void AICharacterControl::DummyUpdate() {
     NavMeshAgent* a = agent_.get();
     if (!a || !a->enabled() || a->pathPending()) return;
-    // Let go this frame, the agent still stands: it keeps its way rather than drawing a new one.
-    const bool wasWaiting = heldFor_ > 0;
+    // Let go by a car he stands, so he draws a new way like anyone at rest: kept, the old way
+    // led him on into the gap behind it, in front of the next car of a queue.
     const bool waiting = MindCars(*a);
-    if (!waiting && !wasWaiting) MuckAbout();
+    if (!waiting) MuckAbout();
     const bool walking = !waiting && a->isOnNavMesh() && a->remainingDistance() > a->stoppingDistance;
     const Vector3 motion = walking ? a->desiredVelocity() * 0.5f : Vector3::zero();
     if (character_) character_->Move(motion, false, false);

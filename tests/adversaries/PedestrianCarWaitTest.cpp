@@ -57,8 +57,8 @@ protected:
 };
 
 // Whether he starts on the sidewalk or already out on the road, the walker whose way runs through
-// the standing car never walks into it; once it has driven on, he gets across.
-TEST_F(PedestrianCarWaitTest, AWalkerWaitsForACarStandingInHisWayThenCrosses) {
+// the standing car waits short of it and never walks into it; once it has driven on, he walks on.
+TEST_F(PedestrianCarWaitTest, AWalkerWaitsForACarStandingInHisWayThenWalksOn) {
     struct Row {
         const char* from;
         float startZ;
@@ -82,9 +82,11 @@ TEST_F(PedestrianCarWaitTest, AWalkerWaitsForACarStandingInHisWayThenCrosses) {
         EXPECT_GT(closest, 0.2f) << "walked into the car";
         EXPECT_GT(person->transform()->position().z, 0) << "went round or through the car";
 
+        const Vector3 waited = person->transform()->position();
         car->transform()->SetPosition({30, 0, 0});
-        RunSeconds(10);
-        EXPECT_LT(person->transform()->position().z, -kHalfRoad) << "crossed once the car had gone";
+        RunSeconds(4);
+        EXPECT_GT(Vector3::Distance(person->transform()->position(), waited), 2.0f)
+            << "walks on once the car has gone";
         EXPECT_FALSE(person->dead());
     }
 }
